@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+const std::string bin = PANCHECK_BIN;
+const std::string badgood =
+    "<VERIFICATOR> EROARE: Nu se poate citi fisierul cu raspunsul corect";
+const std::string badtest =
+    "<VERIFICATOR> EROARE: Nu se poate citi fisierul de iesire testat";
+const std::string right = "<VERIFICATOR> CORECT!";
+const std::string count1 =
+    "<VERIFICATOR> EROARE: Numar diferit de greutati pe primul taler";
+const std::string count2 =
+    "<VERIFICATOR> EROARE: Numar diferit de greutati pe al doilea taler";
+const std::string content2 =
+    "<VERIFICATOR> EROARE: Greutate incorecta pe al doilea taler";
+
+std::string
+content1(const std::string &word)
+{
+	return "<VERIFICATOR> EROARE: " + word +
+	       " -- Greutate incorecta pe primul taler";
+}
+
+std::string
+slurp(const fs::path &p)
+{
+	std::ifstream in(p, std::ios::binary);
+	std::ostringstream s;
+	s << in.rdbuf();
+	return s.str();
+}
+
+struct result {
+	std::string out;
+	int status;
+};
+
+class checkertest : public testing::Test
+{
+      protected:
+	fs::path dir;
+
+	void SetUp() override
+	{
+		std::string t = (fs::temp_directory_path() / "pancheckXXXXXX");
+		ASSERT_NE(mkdtemp(t.data()), nullptr);
+		dir = t;
+	}
+
+	void TearDown() override
+	{
+		fs::remove_all(dir);
+	}
+
+	std::string put(const std::string &name, const std::string &contents)
+	{
+		std::ofstream(dir / name, std::ios::binary) << contents;
+		return dir / name;
+	}
+
+	/*
+	 * Runs the checker with args as its whole argument vector, the
+	 * program name included, and checks what holds for every run:
+	 * nothing on standard error, one line on standard output.
+	 */
+	result run(const std::vector<std::string> &args)
+	{
+		std::string out = dir / "stdout", err = dir / "stderr";
+		std::vector<char *> argv;
+		posix_spawn_file_actions_t fa;
+		pid_t pid;
+		int ws = 0;
+
+		for (const std::string &a : args)
+			argv.push_back(const_cast<char *>(a.c_str()));
+		argv.push_back(nullptr);
+		posix_spawn_file_actions_init(&fa);
+		posix_spawn_file_actions_addopen(
+		    &fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		posix_spawn_file_actions_addopen(
+		    &fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		EXPECT_EQ(posix_spawn(&pid, bin.c_str(), &fa, nullptr,
+		                      argv.data(), nullptr),
+		          0);
+		posix_spawn_file_actions_destroy(&fa);
+		EXPECT_EQ(waitpid(pid, &ws, 0), pid);
+		EXPECT_TRUE(WIFEXITED(ws));
+
+		std::string line = slurp(out);
+		EXPECT_EQ(slurp(err), "");
+		EXPECT_TRUE(!line.empty() && line.back() == '\n');
+		EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+		if (!line.empty())
+			line.pop_back();
+		return {line, WEXITSTATUS(ws)};
+	}
+
+	result judge(const std::string &correct, const std::string &test)
+	{
+		return run(
+		    {bin, put("correct.out", correct), put("test.out", test)});
+	}
+};
+
+struct judgecase {
+	std::string name;
+	std::string correct;
+	std::string test;
+	std::string verdict;
+};
+
+void
+PrintTo(const judgecase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+std::string
+numbers(int count, int seed)
+{
+	std::vector<int> v(static_cast<size_t>(count));
+	for (int i = 0; i < count; i++)
+		v[static_cast<size_t>(i)] = i % 10;
+	std::mt19937 g(static_cast<unsigned>(seed));
+	std::shuffle(v.begin(), v.end(), g);
+	std::string s;
+	for (int x : v) {
+		if (!s.empty())
+			s += ' ';
+		s += std::to_string(x);
+	}
+	return s;
+}
+
+std::vector<judgecase>
+judgecases()
+{
+	const std::string full(32766, 'a');
+	const std::string w(300, 'w');
+
+	return {
+	    {"sameweightsinanyorder", "5 3 1\n4 4\n", "1 3 5\n4 4\n", right},
+	    {"wrongweightnamed", "5 3 1\n4 4\n", "1 3 6\n4 4\n", content1("6")},
+	    {"wordnamedinsortedorder", "3 13\n", "12 3\n", content1("12")},
+	    {"repetitionsmatter", "1 1 2\n\n", "1 2 2\n\n", content1("2")},
+	    {"byteordernotnumeric", "10 9\n\n", "9 11\n\n", content1("11")},
+	    {"leadingzeromatters", "5\n\n", "05\n\n", content1("05")},
+	    {"highbytessortafterascii", "a \xc3\n", "\xc4 b\n", content1("b")},
+	    {"twoemptypans", "\n\n", " \t\n\n", right},
+	    {"emptyfiles", "", "", right},
+	    {"missingsecondline", "1 2\n\n", "2 1", right},
+	    {"emptytestoutput", "1\n2\n", "", count1},
+	    {"swappedlines", "1 2\n3\n", "3\n1 2\n", count1},
+	    {"secondpancount", "1 2\n3\n", "2 1\n3 3\n", count2},
+	    {"countsbeforecontents", "1 2\n3\n", "1 9\n3 4\n", count2},
+	    {"firstpanbeforesecond", "1\n3\n", "2\n4\n", content1("2")},
+	    {"secondpancontents", "1\n3 4\n", "1\n4 5\n", content2},
+	    {"pansnotinterchangeable", "1\n2\n", "2\n1\n", content1("2")},
+	    {"linesafterthesecondignored", "1\n2\nx\n", "1\n2\n3 4\n", right},
+	    {"crlfsameaslf", "1 2\r\n3\r\n", "2 1\n3", right},
+	    {"textendendstheanswer", "1\n2\n",
+	     "1\n\x1a"
+	     "2\n",
+	     count2},
+	    {"nulendsitsline", "1\n2\n", "1 \0 9 9\n2\n"s, right},
+	    {"overlonglinetailissecondpan", full + "\n\n", full + "b\n",
+	     count2},
+	    {"manywordsshuffled", numbers(16383, 1) + "\n",
+	     numbers(16383, 2) + "\n", right},
+	    {"longwordscomparedwhole", w + "1 " + w + "3\n",
+	     w + "3 " + w + "2\n", content1(w + "2")},
+	};
+}
+
+class judgetest : public checkertest,
+                  public testing::WithParamInterface<judgecase>
+{
+};
+
+TEST_P(judgetest, writesverdict)
+{
+	const judgecase &c = GetParam();
+	result r = judge(c.correct, c.test);
+	EXPECT_EQ(r.out, c.verdict);
+	EXPECT_EQ(r.status, c.verdict == right ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(answers, judgetest, testing::ValuesIn(judgecases()),
+                         [](const testing::TestParamInfo<judgecase> &i) {
+	                         return i.param.name;
+                         });
+
+TEST_F(checkertest, wrongargumentcountprintsusage)
+{
+	const std::string a = put("a", "1\n"), b = put("b", "1\n");
+	const std::vector<std::vector<std::string>> calls = {
+	    {bin}, {bin, a}, {bin, a, b, b}, {"judge/pc", a}, {}};
+
+	for (const auto &args : calls) {
+		std::string name = args.empty() ? "" : args[0];
+		result r = run(args);
+		EXPECT_EQ(r.out, "Mode d'emploi: " + name +
+		                     " <CORRECT.OUT> <TEST.OUT>");
+		EXPECT_EQ(r.status, 1);
+	}
+}
+
+TEST_F(checkertest, unreadablefilesreported)
+{
+	const std::string ok = put("ok", "1\n2\n");
+	const std::string none = dir / "none";
+	const std::string sub = dir / "sub";
+	fs::create_directory(sub);
+	const std::vector<std::pair<std::vector<std::string>, std::string>>
+	    calls = {
+	        {{none, ok}, badgood},   {{ok, none}, badtest},
+	        {{none, none}, badgood}, {{sub, ok}, badgood},
+	        {{ok, sub}, badtest},    {{sub, none}, badgood},
+	    };
+
+	for (const auto &[args, verdict] : calls) {
+		result r = run({bin, args[0], args[1]});
+		EXPECT_EQ(r.out, verdict);
+		EXPECT_EQ(r.status, 1);
+	}
+}
+
+TEST_F(checkertest, samefileforbothisright)
+{
+	const std::string a = put("a", "3 1 2\n5\n");
+	result r = run({bin, a, a});
+	EXPECT_EQ(r.out, right);
+	EXPECT_EQ(r.status, 0);
+}
+
+} // namespace
