@@ -1,7 +1,11 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <initializer_list>
+#include <string_view>
+
+#include <unistd.h>
 
 #include "pancheck.h"
 
@@ -10,108 +14,110 @@ enum { right = 0, wrong = 1 };
 pan good1, good2, test1, test2;
 std::int16_t ng1, ng2, nt1, nt2;
 
+/* Writes one verdict line; false if any of it could not be written. */
+static bool
+say(std::initializer_list<std::string_view> parts)
+{
+	for (std::string_view p : parts) {
+		while (!p.empty()) {
+			ssize_t n = write(STDOUT_FILENO, p.data(), p.size());
+			if (n < 0 && errno == EINTR)
+				continue;
+			if (n <= 0)
+				return false;
+			p.remove_prefix(static_cast<size_t>(n));
+		}
+	}
+	return true;
+}
+
 [[noreturn]] static void
 usage(const char *name)
 {
-	std::printf("Mode d'emploi: %s <CORRECT.OUT> <TEST.OUT>\n", name);
+	say({"Mode d'emploi: ", name, " <CORRECT.OUT> <TEST.OUT>\n"});
 	std::exit(wrong);
 }
 
 [[noreturn]] static void
 error(const char *s)
 {
-	std::printf("<VERIFICATOR> EROARE: %s\n", s);
+	say({"<VERIFICATOR> EROARE: ", s, "\n"});
 	std::exit(wrong);
 }
 
 static int
-mycmp(const std::string &a, const std::string &b)
+mycmp(const char *a, const char *b)
 {
-	return std::strcmp(a.c_str(), b.c_str());
+	const auto *p = reinterpret_cast<const unsigned char *>(a);
+	const auto *q = reinterpret_cast<const unsigned char *>(b);
+
+	while (*p != '\0' && *p == *q) {
+		p++;
+		q++;
+	}
+	return *p - *q;
 }
 
 static void
-sortpan(pan &s)
+sortpan(pan &s, int n)
 {
-	std::sort(s.begin(), s.end(),
-	          [](const std::string &a, const std::string &b) {
-		          return mycmp(a, b) < 0;
-	          });
+	std::sort(s.word, s.word + n,
+	          [](const char *a, const char *b) { return mycmp(a, b) < 0; });
 }
 
-static std::FILE *
-openanswer(const char *path, const char *fault)
+static void
+readanswer(textfile &f, const char *path, pan &a, std::int16_t &na, pan &b,
+           std::int16_t &nb, const char *fault)
 {
-	std::FILE *f = std::fopen(path, "rb");
-
-	if (f == nullptr)
+	if (!textopen(f, path))
 		error(fault);
-	return f;
-}
-
-/* A read that failed must not pass for a file that ended early. */
-static void
-closeanswer(std::FILE *f, const char *fault)
-{
-	bool failed = std::ferror(f) != 0;
-
-	std::fclose(f);
-	if (failed)
+	na = parseline(f, a);
+	nb = parseline(f, b);
+	textclose(f);
+	/* A read that failed must not pass for a file that ended early. */
+	if (f.failed)
 		error(fault);
 }
 
 static void
-judge()
+badword(const char *word)
 {
-	if (nt1 != ng1)
-		error("Numar diferit de greutati pe primul taler");
-	if (nt2 != ng2)
-		error("Numar diferit de greutati pe al doilea taler");
-	sortpan(good1);
-	sortpan(good2);
-	sortpan(test1);
-	sortpan(test2);
-	for (int i = 0; i < ng1; i++) {
-		if (mycmp(good1[i], test1[i]) != 0) {
-			std::string m = test1[i];
-			m += " -- Greutate incorecta pe primul taler";
-			error(m.c_str());
-		}
-	}
-	for (int i = 0; i < ng2; i++) {
-		if (mycmp(good2[i], test2[i]) != 0)
-			error("Greutate incorecta pe al doilea taler");
-	}
+	static const char tail[] = " -- Greutate incorecta pe primul taler";
+	static char m[linemax + sizeof tail];
+	size_t len = std::strlen(word);
+
+	std::memcpy(m, word, len);
+	std::memcpy(m + len, tail, sizeof tail);
+	error(m);
 }
 
 int
 main(int argc, char *argv[])
 {
-	const char *badgood = "Nu se poate citi fisierul cu raspunsul corect";
-	const char *badtest = "Nu se poate citi fisierul de iesire testat";
-	std::FILE *f;
+	static textfile f;
 
 	if (argc != 3)
 		usage(argc > 0 && argv[0] != nullptr ? argv[0] : "");
 
-	try {
-		f = openanswer(argv[1], badgood);
-		ng1 = parseline(f, good1);
-		ng2 = parseline(f, good2);
-		closeanswer(f, badgood);
+	readanswer(f, argv[1], good1, ng1, good2, ng2,
+	           "Nu se poate citi fisierul cu raspunsul corect");
+	readanswer(f, argv[2], test1, nt1, test2, nt2,
+	           "Nu se poate citi fisierul de iesire testat");
 
-		f = openanswer(argv[2], badtest);
-		nt1 = parseline(f, test1);
-		nt2 = parseline(f, test2);
-		closeanswer(f, badtest);
+	if (nt1 != ng1)
+		error("Numar diferit de greutati pe primul taler");
+	if (nt2 != ng2)
+		error("Numar diferit de greutati pe al doilea taler");
+	sortpan(good1, ng1);
+	sortpan(good2, ng2);
+	sortpan(test1, nt1);
+	sortpan(test2, nt2);
+	for (int i = 0; i < ng1; i++)
+		if (mycmp(good1.word[i], test1.word[i]) != 0)
+			badword(test1.word[i]);
+	for (int i = 0; i < ng2; i++)
+		if (mycmp(good2.word[i], test2.word[i]) != 0)
+			error("Greutate incorecta pe al doilea taler");
 
-		judge();
-	} catch (const std::bad_alloc &) {
-		error("Memorie insuficienta");
-	}
-
-	if (std::puts("<VERIFICATOR> CORECT!") == EOF ||
-	    std::fflush(stdout) == EOF)
-		return wrong;
-	return right;
+	return say({"<VERIFICATOR> CORECT!\n"}) ? right : wrong;
 }

@@ -2,23 +2,44 @@
 #define PANCHECK_H
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
-#include <vector>
 
 /*
  * One read of a line takes at most linemax characters. A word and the
  * whitespace after it take at least two of them, so no read holds more
- * than linemax / 2 words and every count fits in 16 bits.
+ * than maxwords words and every count fits in 16 bits.
  */
 constexpr int linemax = 32766;
+constexpr int maxwords = (linemax + 1) / 2;
 
-/* The weights on one pan, as words in the order the line gives them. */
-using pan = std::vector<std::string>;
+/*
+ * An answer file read as text, through a buffer of our own: carriage
+ * returns are dropped, and a character of code 26 ends the text for good.
+ */
+struct textfile {
+	int fd;
+	bool ended;  /* no more text: end of file, code 26 or a failed read */
+	bool failed; /* a read failed */
+	int pos;
+	int len;
+	char buf[1 << 16];
+};
+
+bool textopen(textfile &f, const char *path);
+int textline(textfile &f, char *line);
+void textclose(textfile &f);
+
+/*
+ * The weights on one pan: the line as read, each word ended by a NUL in
+ * place, and where each word begins, in line order until sorted.
+ */
+struct pan {
+	char text[linemax + 1];
+	const char *word[maxwords];
+};
 
 extern pan good1, good2, test1, test2;
 extern std::int16_t ng1, ng2, nt1, nt2;
 
-std::int16_t parseline(std::FILE *f, pan &s);
+std::int16_t parseline(textfile &f, pan &s);
 
 #endif

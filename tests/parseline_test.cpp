@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,12 @@ namespace
 
 using namespace std::string_literals;
 
+using words = std::vector<std::string>;
+
 struct linecase {
 	std::string name;
 	std::string file;
-	std::vector<pan> reads; /* what each call in turn must give */
+	std::vector<words> reads; /* what each call in turn must give */
 };
 
 void
@@ -23,28 +27,29 @@ PrintTo(const linecase &c, std::ostream *os)
 	*os << c.name;
 }
 
-/* Calls parseline as many times as the case expects reads. */
-std::vector<pan>
+/* Calls parseline on the file as many times as there are calls. */
+std::vector<words>
 readfile(const std::string &file, size_t calls)
 {
-	std::FILE *f = std::tmpfile();
-	std::vector<pan> got;
+	std::string path = testing::TempDir() + "parseline_test.txt";
+	std::ofstream(path, std::ios::binary) << file;
+	auto f = std::make_unique<textfile>();
+	auto s = std::make_unique<pan>();
+	std::vector<words> got;
 
-	EXPECT_NE(f, nullptr);
-	std::fwrite(file.data(), 1, file.size(), f);
-	std::rewind(f);
+	EXPECT_TRUE(textopen(*f, path.c_str()));
 	for (size_t i = 0; i < calls; i++) {
-		pan s{"stale"};
-		std::int16_t n = parseline(f, s);
-		EXPECT_EQ(static_cast<size_t>(n), s.size());
-		got.push_back(s);
+		std::int16_t n = parseline(*f, *s);
+		got.emplace_back(s->word, s->word + n);
 	}
-	std::fclose(f);
+	textclose(*f);
+	EXPECT_FALSE(f->failed);
+	std::remove(path.c_str());
 	return got;
 }
 
 std::string
-words(int count, const std::string &w)
+repeat(int count, const std::string &w)
 {
 	std::string line;
 	for (int i = 0; i < count; i++)
@@ -57,7 +62,7 @@ linecases()
 {
 	const std::string full(linemax, 'a');
 	const std::string longword(1000, 'w');
-	const std::string most = words(linemax / 2, "7");
+	const std::string most = repeat(maxwords, "7");
 	std::string fullwithcr;
 	for (size_t i = 0; i < full.size(); i++)
 		fullwithcr += (i % 1000 == 0 ? "\ra" : "a");
@@ -98,8 +103,14 @@ linecases()
 	    {"carriagereturnsarenotcounted",
 	     fullwithcr + "\r\nb\n",
 	     {{full}, {}, {"b"}}},
-	    {"mostwordsoneread", most + "\n", {pan(linemax / 2, "7"), {}}},
-	    {"morethan220words", words(500, "10") + "\n", {pan(500, "10")}},
+	    {"mostwordsoneread", most + "\n", {words(maxwords, "7"), {}}},
+	    {"morethan220words", repeat(500, "10") + "\n", {words(500, "10")}},
+	    {"linecrossesbufferfill",
+	     std::string(32765, 'x') + "\n" + std::string(32765, 'y') +
+	         "\nabcdefgh\r ij\n",
+	     {{std::string(32765, 'x')},
+	      {std::string(32765, 'y')},
+	      {"abcdefgh", "ij"}}},
 	    {"longwordkeptwhole", longword + " x\n", {{longword, "x"}}},
 	};
 }

@@ -1,0 +1,100 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "pancheck.h"
+
+/* The file ends its text at this character, as a text-mode read does. */
+constexpr char textend = 26;
+
+bool
+textopen(textfile &f, const char *path)
+{
+	f.fd = open(path, O_RDONLY);
+	f.ended = false;
+	f.failed = false;
+	f.pos = 0;
+	f.len = 0;
+	return f.fd >= 0;
+}
+
+static bool
+fill(textfile &f)
+{
+	ssize_t n;
+
+	if (f.ended)
+		return false;
+	do
+		n = read(f.fd, f.buf, sizeof f.buf);
+	while (n < 0 && errno == EINTR);
+	f.pos = 0;
+	f.len = n > 0 ? static_cast<int>(n) : 0;
+	if (n < 0)
+		f.failed = true;
+	if (n <= 0)
+		f.ended = true;
+	return n > 0;
+}
+
+/* Copies n bytes, dropping carriage returns; returns the count copied. */
+static int
+dropcr(char *to, const char *from, size_t n)
+{
+	const char *end = from + n;
+	const char *cr;
+	char *start = to;
+
+	while ((cr = static_cast<const char *>(std::memchr(
+	            from, '\r', static_cast<size_t>(end - from)))) != nullptr) {
+		std::memcpy(to, from, static_cast<size_t>(cr - from));
+		to += cr - from;
+		from = cr + 1;
+	}
+	std::memcpy(to, from, static_cast<size_t>(end - from));
+	to += end - from;
+	return static_cast<int>(to - start);
+}
+
+/*
+ * Reads the next line of f into line: the read stops after a line feed,
+ * after linemax characters or where the text ends, and a NUL is put after
+ * what was taken. Returns the number of characters taken.
+ */
+int
+textline(textfile &f, char *line)
+{
+	int len = 0;
+
+	while (len < linemax && (f.pos < f.len || fill(f))) {
+		const char *p = f.buf + f.pos;
+		auto n =
+		    static_cast<size_t>(std::min(f.len - f.pos, linemax - len));
+		const void *nl = std::memchr(p, '\n', n);
+		if (nl != nullptr)
+			n = static_cast<size_t>(static_cast<const char *>(nl) -
+			                        p) +
+			    1;
+		const void *end = std::memchr(p, textend, n);
+		if (end != nullptr) {
+			n = static_cast<size_t>(static_cast<const char *>(end) -
+			                        p);
+			f.ended = true;
+		}
+		f.pos += static_cast<int>(n);
+		len += dropcr(line + len, p, n);
+		if (nl != nullptr || end != nullptr)
+			break;
+	}
+	line[len] = '\0';
+	return len;
+}
+
+void
+textclose(textfile &f)
+{
+	close(f.fd);
+}
