@@ -1,0 +1,262 @@
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "checker.h"
+#include "model.h"
+
+namespace
+{
+
+/*
+ * Makes pairs of answer files, each pair from one draw of a seeded
+ * generator, so that a failing pair is found again from the seed and its
+ * index alone.
+ */
+class pairs
+{
+      public:
+	explicit pairs(std::uint64_t seed) : r(seed)
+	{
+	}
+
+	std::pair<std::string, std::string> next(std::string &kind)
+	{
+		model::words g1 = pan(), g2 = pan();
+		model::words t1 = g1, t2 = g2;
+		std::string correct, test;
+
+		switch (pick(12)) {
+		case 0:
+			kind = "shuffled";
+			break;
+		case 1:
+			kind = "onewordchanged";
+			change(pick(2) ? t1 : t2);
+			break;
+		case 2:
+			kind = "wordadded";
+			(pick(2) ? t1 : t2).push_back(word());
+			break;
+		case 3:
+			kind = "wordremoved";
+			remove(pick(2) ? t1 : t2);
+			break;
+		case 4:
+			kind = "panswapped";
+			std::swap(t1, t2);
+			break;
+		case 5:
+			kind = "leadingzero";
+			zero(pick(2) ? t1 : t2);
+			break;
+		case 6:
+			kind = "manywords";
+			g1 = t1 = pan(1 + pick(16383), 1 + pick(3));
+			break;
+		case 7:
+			kind = "longwords";
+			g2 = t2 = pan(1 + pick(30), 150 + pick(400));
+			if (pick(2))
+				change(t2);
+			break;
+		case 8:
+			kind = "aroundthelimit";
+			g1 = t1 = pan(32766 / 4, 3);
+			break;
+		default:
+			kind = "damaged";
+			break;
+		}
+		shuffle(t1);
+		shuffle(t2);
+		correct = file(g1, g2);
+		test = file(t1, t2);
+		if (kind == "aroundthelimit") {
+			pad(correct);
+			pad(test);
+		}
+		if (kind == "damaged") {
+			damage(pick(3) ? test : correct);
+			if (pick(4) == 0)
+				test = junk();
+		}
+		return {correct, test};
+	}
+
+      private:
+	std::mt19937_64 r;
+
+	size_t pick(size_t n)
+	{
+		return std::uniform_int_distribution<size_t>(0, n - 1)(r);
+	}
+
+	std::string word(size_t maxlen = 4)
+	{
+		static const std::string odd =
+		    "-+.,;/\\!#<>%\x7f\x80\xa0\xc3\xff";
+		std::string w;
+		size_t len = 1 + pick(maxlen);
+		for (size_t i = 0; i < len; i++)
+			w += pick(8) ? char('0' + pick(10))
+			             : odd[pick(odd.size())];
+		return w;
+	}
+
+	model::words pan(size_t count, size_t maxlen)
+	{
+		model::words p;
+		for (size_t i = 0; i < count; i++)
+			p.push_back(word(maxlen));
+		return p;
+	}
+
+	model::words pan()
+	{
+		return pan(pick(8), 4);
+	}
+
+	void shuffle(model::words &p)
+	{
+		std::shuffle(p.begin(), p.end(), r);
+	}
+
+	void change(model::words &p)
+	{
+		if (p.empty())
+			p.push_back(word());
+		else
+			p[pick(p.size())] += char('0' + pick(10));
+	}
+
+	void remove(model::words &p)
+	{
+		if (!p.empty())
+			p.erase(p.begin() + static_cast<long>(pick(p.size())));
+	}
+
+	void zero(model::words &p)
+	{
+		if (!p.empty())
+			p[pick(p.size())].insert(0, "0");
+	}
+
+	std::string blanks(size_t least)
+	{
+		static const std::string six = " \t\v\f\r ";
+		std::string s;
+		size_t len = least + pick(3);
+		for (size_t i = 0; i < len; i++)
+			s += pick(4) ? ' ' : six[pick(six.size())];
+		return s;
+	}
+
+	std::string line(const model::words &p)
+	{
+		std::string s = blanks(0);
+		for (size_t i = 0; i < p.size(); i++)
+			s += (i > 0 ? blanks(1) : "") + p[i];
+		return s + blanks(0);
+	}
+
+	std::string file(const model::words &p1, const model::words &p2)
+	{
+		std::string eol = pick(3) ? "\n" : "\r\n";
+		std::string s = line(p1) + eol + line(p2);
+		switch (pick(3)) {
+		case 0:
+			break;
+		case 1:
+			s += eol;
+			break;
+		default:
+			s += eol + line(pan()) + eol;
+			break;
+		}
+		return s;
+	}
+
+	/* Moves the first line end to within a few characters of the limit. */
+	void pad(std::string &f)
+	{
+		size_t nl = f.find('\n');
+		if (nl == std::string::npos)
+			return;
+		size_t want = 32760 + pick(12);
+		if (nl < want)
+			f.insert(nl, want - nl, pick(2) ? ' ' : '7');
+	}
+
+	void damage(std::string &f)
+	{
+		static const std::string bad = {'\r', '\x1a', '\0', '\n',
+		                                '\xff'};
+		size_t n = 1 + pick(3);
+		for (size_t i = 0; i < n; i++)
+			f.insert(pick(f.size() + 1), 1, bad[pick(bad.size())]);
+	}
+
+	std::string junk()
+	{
+		std::string s(pick(300), '\0');
+		for (char &c : s)
+			c = static_cast<char>(pick(256));
+		return s;
+	}
+};
+
+std::uint64_t
+setting(const char *name, std::uint64_t fallback)
+{
+	const char *v = std::getenv(name);
+	return v != nullptr ? std::strtoull(v, nullptr, 10) : fallback;
+}
+
+/* The verdict without the word a first-pan verdict names. */
+std::string
+verdictkind(const std::string &line)
+{
+	size_t dash = line.find(" -- ");
+	return dash == std::string::npos ? line : line.substr(dash);
+}
+
+/*
+ * PANCHECK_SEED and PANCHECK_PAIRS choose the pairs; a failure names the
+ * seed and the pair's index.
+ */
+class differentialtest : public checkertest
+{
+};
+
+TEST_F(differentialtest, agreeswithmodelonseededpairs)
+{
+	const std::uint64_t seed = setting("PANCHECK_SEED", 20261222);
+	const std::uint64_t count = setting("PANCHECK_PAIRS", 3000);
+	pairs gen(seed);
+	std::map<std::string, int> seen;
+	int failures = 0;
+
+	for (std::uint64_t i = 0; i < count && failures < 5; i++) {
+		std::string kind;
+		auto [correct, test] = gen.next(kind);
+		model::verdict want = model::judge(correct, test);
+		result got = judge(correct, test);
+		seen[verdictkind(want.line)]++;
+		if (got.out != want.line || got.status != want.status) {
+			ADD_FAILURE()
+			    << "seed " << seed << " pair " << i << " (" << kind
+			    << "): got \"" << got.out << "\", model says \""
+			    << want.line << "\"";
+			failures++;
+		}
+	}
+	/* A generator that stopped making some verdict would test less. */
+	if (count >= 1000) {
+		EXPECT_EQ(seen.size(), 5U) << "verdicts made: " << seen.size();
+	}
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#ifndef MODEL_H
+#define MODEL_H
+
+/*
+ * An independent statement of the judging rules, kept as plain as can be
+ * and apart from the checker's code: the whole file is first turned into
+ * its text view, and the first two reads are cut from that.
+ */
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace model
+{
+
+using words = std::vector<std::string>;
+
+/* The file as text: carriage returns gone, everything from code 26 on. */
+inline std::string
+textview(const std::string &file)
+{
+	std::string text;
+	for (char c : file) {
+		if (c == 26)
+			break;
+		if (c != '\r')
+			text += c;
+	}
+	return text;
+}
+
+/* The words of the reads that start at each of the first two lines. */
+inline std::pair<words, words>
+pans(const std::string &file)
+{
+	const std::string text = textview(file);
+	std::vector<words> got;
+	size_t at = 0;
+
+	for (int read = 0; read < 2; read++) {
+		size_t len = std::min<size_t>(32766, text.size() - at);
+		size_t nl = text.find('\n', at);
+		if (nl != std::string::npos && nl - at < len)
+			len = nl - at + 1;
+		std::string line = text.substr(at, len);
+		at += len;
+		line = line.substr(0, line.find('\0'));
+
+		words w;
+		std::string cur;
+		for (char c : line + ' ') {
+			if (std::string(" \t\n\v\f\r").find(c) !=
+			    std::string::npos) {
+				if (!cur.empty())
+					w.push_back(cur);
+				cur.clear();
+			} else {
+				cur += c;
+			}
+		}
+		got.push_back(w);
+	}
+	return {got[0], got[1]};
+}
+
+struct verdict {
+	std::string line;
+	int status;
+};
+
+inline verdict
+judge(const std::string &correct, const std::string &test)
+{
+	auto [g1, g2] = pans(correct);
+	auto [t1, t2] = pans(test);
+	const std::string e = "<VERIFICATOR> EROARE: ";
+
+	if (g1.size() != t1.size())
+		return {e + "Numar diferit de greutati pe primul taler", 1};
+	if (g2.size() != t2.size())
+		return {e + "Numar diferit de greutati pe al doilea taler", 1};
+	for (words *w : {&g1, &g2, &t1, &t2})
+		std::sort(w->begin(), w->end());
+	auto d1 = std::mismatch(g1.begin(), g1.end(), t1.begin());
+	if (d1.first != g1.end())
+		return {e + *d1.second +
+		            " -- Greutate incorecta pe primul taler",
+		        1};
+	if (g2 != t2)
+		return {e + "Greutate incorecta pe al doilea taler", 1};
+	return {"<VERIFICATOR> CORECT!", 0};
+}
+
+} // namespace model
+
+#endif
