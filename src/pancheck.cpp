@@ -79,15 +79,15 @@ readanswer(textfile &f, const char *path, pan &a, std::int16_t &na, pan &b,
 		error(fault);
 }
 
-static void
+/* Reports a wrong first-pan word; no word is longer than a read. */
+[[noreturn]] static void
 badword(const char *word)
 {
 	static const char tail[] = " -- Greutate incorecta pe primul taler";
 	static char m[linemax + sizeof tail];
-	size_t len = std::strlen(word);
 
-	std::memcpy(m, word, len);
-	std::memcpy(m + len, tail, sizeof tail);
+	char *end = std::copy_n(word, std::strlen(word), m);
+	std::copy_n(tail, sizeof tail, end);
 	error(m);
 }
 

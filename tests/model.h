@@ -51,8 +51,7 @@ pans(const std::string &file)
 		words w;
 		std::string cur;
 		for (char c : line + ' ') {
-			if (std::string(" \t\n\v\f\r").find(c) !=
-			    std::string::npos) {
+			if (c == ' ' || (c >= '\t' && c <= '\r')) {
 				if (!cur.empty())
 					w.push_back(cur);
 				cur.clear();

@@ -133,6 +133,46 @@ TEST_F(checkertest, unreadablefilesreported)
 	}
 }
 
+TEST_F(checkertest, specialandhugefilesjudged)
+{
+	const std::string example = put("example", "5 3 1\n4 4\n");
+	const std::string blank = put("blank", "\n\n");
+	std::string ones(32765, '1');
+	for (size_t i = 1; i < ones.size(); i += 2)
+		ones[i] = ' ';
+	const std::string twolines = put("ones", ones + "\n" + ones + "\n");
+	/* A 1 GiB output whose first line holds 64 KiB of words. */
+	const std::string huge = put("huge", ones + ' ' + ones + ' ');
+	fs::resize_file(huge, std::uintmax_t{1} << 30);
+	const std::vector<std::vector<std::string>> calls = {
+	    {"/dev/null", "/dev/null", right}, {example, "/dev/null", count1},
+	    {example, "/dev/zero", count1},    {blank, "/dev/zero", right},
+	    {twolines, huge, right},           {example, huge, count1},
+	};
+
+	for (const auto &c : calls) {
+		result r = run({bin, c[0], c[1]});
+		EXPECT_EQ(r.out, c[2]) << c[0] << " " << c[1];
+		EXPECT_EQ(r.status, c[2] == right ? 0 : 1);
+	}
+}
+
+TEST_F(checkertest, filesleftunchanged)
+{
+	std::string junk;
+	for (int i = 0; i < 256; i++)
+		junk += static_cast<char>(255 - i);
+	const std::string a = put("a", junk), b = put("b", "5 3 1\n4 4\n");
+	fs::permissions(a, fs::perms::owner_read);
+	const auto when = fs::last_write_time(a);
+
+	result r = run({bin, a, b});
+	EXPECT_EQ(r.out, count1);
+	EXPECT_EQ(slurp(a), junk);
+	EXPECT_EQ(fs::last_write_time(a), when);
+	EXPECT_EQ(slurp(b), "5 3 1\n4 4\n");
+}
+
 TEST_F(checkertest, samefileforbothisright)
 {
 	const std::string a = put("a", "3 1 2\n5\n");

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +32,13 @@ PrintTo(const linecase &c, std::ostream *os)
 std::vector<words>
 readfile(const std::string &file, size_t calls)
 {
-	std::string path = testing::TempDir() + "parseline_test.txt";
-	std::ofstream(path, std::ios::binary) << file;
+	/* Cases run in parallel processes: each needs a file of its own. */
+	std::string path = testing::TempDir() + "parselineXXXXXX";
+	int fd = mkstemp(path.data());
+	EXPECT_GE(fd, 0);
+	EXPECT_EQ(write(fd, file.data(), file.size()),
+	          static_cast<ssize_t>(file.size()));
+	close(fd);
 	auto f = std::make_unique<textfile>();
 	auto s = std::make_unique<pan>();
 	std::vector<words> got;

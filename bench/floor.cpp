@@ -1,0 +1,6 @@
+/* The process floor: a program that starts and does nothing. */
+int
+main()
+{
+	return 0;
+}

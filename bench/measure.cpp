@@ -1,0 +1,95 @@
+/*
+ * measure RUNS CMD [ARG...] [-- CMD [ARG...]]...
+ *
+ * Runs each command RUNS times, taking the commands in turn so that a
+ * drift in the machine's speed falls on all of them alike, each with an
+ * empty environment and its output thrown away. Prints a line for each
+ * command: the median, 10th and 90th percentile wall times in
+ * microseconds, the largest peak resident size in KiB and the most page
+ * faults of one run.
+ */
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+struct command {
+	std::vector<char *> argv;
+	std::vector<double> us;
+	long peak = 0;
+	long faults = 0;
+};
+
+static bool
+runonce(command &c, const posix_spawn_file_actions_t *fa)
+{
+	static char *env[] = {nullptr};
+	pid_t pid;
+	int status;
+	struct rusage ru {
+	};
+
+	auto start = std::chrono::steady_clock::now();
+	if (posix_spawn(&pid, c.argv[0], fa, nullptr, c.argv.data(), env) !=
+	        0 ||
+	    wait4(pid, &status, 0, &ru) != pid)
+		return false;
+	auto took = std::chrono::steady_clock::now() - start;
+	c.us.push_back(std::chrono::duration<double, std::micro>(took).count());
+	c.peak = std::max(c.peak, ru.ru_maxrss);
+	c.faults = std::max(c.faults, ru.ru_minflt + ru.ru_majflt);
+	return true;
+}
+
+int
+main(int argc, char *argv[])
+{
+	if (argc < 3) {
+		std::fprintf(stderr,
+		             "usage: %s RUNS CMD [ARG...] [-- CMD...]\n",
+		             argv[0]);
+		return 2;
+	}
+	const int runs = std::atoi(argv[1]);
+	std::vector<command> cmds(1);
+	posix_spawn_file_actions_t fa;
+
+	for (int i = 2; i < argc; i++) {
+		if (std::strcmp(argv[i], "--") == 0) {
+			cmds.back().argv.push_back(nullptr);
+			cmds.emplace_back();
+		} else {
+			cmds.back().argv.push_back(argv[i]);
+		}
+	}
+	cmds.back().argv.push_back(nullptr);
+
+	posix_spawn_file_actions_init(&fa);
+	posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+	for (int r = 0; r < runs; r++) {
+		for (command &c : cmds) {
+			if (!runonce(c, &fa)) {
+				std::perror(c.argv[0]);
+				return 1;
+			}
+		}
+	}
+	for (command &c : cmds) {
+		std::sort(c.us.begin(), c.us.end());
+		auto at = [&](double q) {
+			return c.us[static_cast<size_t>(
+			    q * static_cast<double>(runs - 1))];
+		};
+		std::printf("%.0f %.0f %.0f %ld %ld\n", at(0.5), at(0.1),
+		            at(0.9), c.peak, c.faults);
+	}
+	return 0;
+}

@@ -1,0 +1,84 @@
+/*
+ * Hands arbitrary bytes to the reader as a file and checks what must hold
+ * for any file: the words are non-empty runs without whitespace or NUL,
+ * inside the pan's text and in line order, no read takes more than linemax
+ * characters, and the first two reads give what the model gives.
+ */
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "model.h"
+#include "pancheck.h"
+
+namespace
+{
+
+void
+check(bool ok)
+{
+	if (!ok)
+		std::abort();
+}
+
+bool
+isspc(char c)
+{
+	return std::strchr(" \t\n\v\f\r", c) != nullptr;
+}
+
+model::words
+checkedread(textfile &f, pan &s)
+{
+	std::int16_t n = parseline(f, s);
+	model::words got;
+	size_t taken = 0;
+
+	check(n >= 0 && n <= maxwords);
+	for (int i = 0; i < n; i++) {
+		const char *w = s.word[i];
+		size_t len = std::strlen(w);
+		check(len > 0);
+		check(w >= s.text && w + len <= s.text + linemax);
+		check(i == 0 || w > s.word[i - 1]);
+		for (size_t k = 0; k < len; k++)
+			check(!isspc(w[k]));
+		taken += len + (i > 0 ? 1 : 0);
+		got.emplace_back(w, len);
+	}
+	check(taken <= linemax);
+	return got;
+}
+
+} // namespace
+
+extern "C" int
+LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+	static const int fd = memfd_create("parseline_fuzz", 0);
+	static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+	static textfile f;
+	static pan s;
+
+	check(fd >= 0);
+	check(ftruncate(fd, 0) == 0);
+	check(pwrite(fd, data, size, 0) == static_cast<ssize_t>(size));
+	check(textopen(f, path.c_str()));
+
+	model::words first = checkedread(f, s);
+	model::words second = checkedread(f, s);
+	checkedread(f, s);
+	textclose(f);
+	check(!f.failed);
+
+	auto [want1, want2] = model::pans(
+	    std::string(reinterpret_cast<const char *>(data), size));
+	check(first == want1);
+	check(second == want2);
+	return 0;
+}
