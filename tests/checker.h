@@ -77,12 +77,12 @@ class checkertest : public testing::Test
 
 	/*
 	 * Runs the checker with args as its whole argument vector, the
-	 * program name included, and checks what holds for every run:
-	 * nothing on standard error, one line on standard output.
+	 * program name included, its standard output and error going to
+	 * the files named; returns its exit status.
 	 */
-	result run(const std::vector<std::string> &args)
+	int spawn(const std::vector<std::string> &args, const std::string &out,
+	          const std::string &err)
 	{
-		std::string out = dir / "stdout", err = dir / "stderr";
 		std::vector<char *> argv;
 		posix_spawn_file_actions_t fa;
 		pid_t pid;
@@ -102,6 +102,17 @@ class checkertest : public testing::Test
 		posix_spawn_file_actions_destroy(&fa);
 		EXPECT_EQ(waitpid(pid, &ws, 0), pid);
 		EXPECT_TRUE(WIFEXITED(ws));
+		return WEXITSTATUS(ws);
+	}
+
+	/*
+	 * Runs the checker and checks what holds for every run: nothing on
+	 * standard error, one line on standard output.
+	 */
+	result run(const std::vector<std::string> &args)
+	{
+		std::string out = dir / "stdout", err = dir / "stderr";
+		int status = spawn(args, out, err);
 
 		std::string line = slurp(out);
 		EXPECT_EQ(slurp(err), "");
@@ -109,7 +120,7 @@ class checkertest : public testing::Test
 		EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
 		if (!line.empty())
 			line.pop_back();
-		return {line, WEXITSTATUS(ws)};
+		return {line, status};
 	}
 
 	result judge(const std::string &correct, const std::string &test)

@@ -173,6 +173,14 @@ TEST_F(checkertest, filesleftunchanged)
 	EXPECT_EQ(slurp(b), "5 3 1\n4 4\n");
 }
 
+TEST_F(checkertest, unwrittenverdictisnotsuccess)
+{
+	const std::string a = put("a", "3 1 2\n5\n");
+	const std::string err = dir / "stderr";
+	EXPECT_EQ(spawn({bin, a, a}, "/dev/full", err), 1);
+	EXPECT_EQ(slurp(err), "");
+}
+
 TEST_F(checkertest, samefileforbothisright)
 {
 	const std::string a = put("a", "3 1 2\n5\n");
