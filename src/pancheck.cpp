@@ -45,6 +45,7 @@ error(const char *s)
 	std::exit(wrong);
 }
 
+/* Byte order, as strcmp gives it, but inline: a sort calls it often. */
 static int
 mycmp(const char *a, const char *b)
 {
