@@ -25,7 +25,7 @@ struct textfile {
 };
 
 bool textopen(textfile &f, const char *path);
-int textline(textfile &f, char *line);
+void textline(textfile &f, char *line);
 void textclose(textfile &f);
 
 /*

@@ -62,9 +62,9 @@ dropcr(char *to, const char *from, size_t n)
 /*
  * Reads the next line of f into line: the read stops after a line feed,
  * after linemax characters or where the text ends, and a NUL is put after
- * what was taken. Returns the number of characters taken.
+ * what was taken.
  */
-int
+void
 textline(textfile &f, char *line)
 {
 	int len = 0;
@@ -90,7 +90,6 @@ textline(textfile &f, char *line)
 			break;
 	}
 	line[len] = '\0';
-	return len;
 }
 
 void

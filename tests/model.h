@@ -31,7 +31,7 @@ textview(const std::string &file)
 	return text;
 }
 
-/* The words of the reads that start at each of the first two lines. */
+/* The words of the file's first two reads. */
 inline std::pair<words, words>
 pans(const std::string &file)
 {
