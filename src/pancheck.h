@@ -1,6 +1,7 @@
 #ifndef PANCHECK_H
 #define PANCHECK_H
 
+#include <cstddef>
 #include <cstdint>
 
 /*
@@ -24,7 +25,8 @@ struct textfile {
 	char buf[1 << 16];
 };
 
-bool textopen(textfile &f, const char *path);
+int openfile(const char *path);
+void textopen(textfile &f, int fd);
 void textline(textfile &f, char *line);
 void textclose(textfile &f);
 
@@ -41,5 +43,42 @@ extern pan good1, good2, test1, test2;
 extern std::int16_t ng1, ng2, nt1, nt2;
 
 std::int16_t parseline(textfile &f, pan &s);
+int mycmp(const char *a, const char *b);
+void sortpan(pan &s, int n);
+
+/* How a run is judged: the first check that fails, or right. */
+enum verdict {
+	right,
+	badgood, /* the correct answer cannot be read */
+	badtest, /* the test output cannot be read */
+	count1,
+	count2,
+	content1,
+	content2,
+};
+
+struct judgement {
+	verdict v;
+	const char *word; /* content1: the test output's word that differs */
+};
+
+judgement judge(int goodfd, int testfd);
+
+/*
+ * One line of output, built whole so that it leaves in one write. It holds
+ * the longest verdict line and the longest argument Linux passes; anything
+ * past that is cut.
+ */
+struct outline {
+	std::size_t len;
+	char text[1 << 18];
+};
+
+void add(outline &o, const char *s);
+void addn(outline &o, const char *s, std::size_t n);
+bool emit(outline &o, int fd);
+void nopipesignal();
+
+void addverdict(outline &o, const judgement &j, bool safe);
 
 #endif

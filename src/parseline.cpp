@@ -1,29 +1,38 @@
 #include "pancheck.h"
 
-static bool
-isspc(char c)
-{
-	return c == ' ' || (c >= '\t' && c <= '\r');
-}
+/* What a byte is to the words of a line. */
+enum { inword, blank, lineend };
+
+struct bytekinds {
+	unsigned char of[256];
+};
+
+static constexpr bytekinds kinds = [] {
+	bytekinds t{};
+	for (const char *c = " \t\n\v\f\r"; *c != '\0'; c++)
+		t.of[static_cast<unsigned char>(*c)] = blank;
+	t.of[0] = lineend;
+	return t;
+}();
 
 std::int16_t
 parseline(textfile &f, pan &s)
 {
-	char *bufstart = s.text;
+	auto *p = reinterpret_cast<unsigned char *>(s.text);
 	std::int16_t n = 0;
 
 	textline(f, s.text);
 	for (;;) {
-		while (isspc(*bufstart))
-			bufstart++;
-		if (*bufstart == '\0')
+		while (kinds.of[*p] == blank)
+			p++;
+		if (*p == '\0')
 			break;
-		s.word[n++] = bufstart;
-		while (*bufstart != '\0' && !isspc(*bufstart))
-			bufstart++;
-		if (*bufstart == '\0')
+		s.word[n++] = reinterpret_cast<char *>(p);
+		while (kinds.of[*p] == inword)
+			p++;
+		if (*p == '\0')
 			break;
-		*bufstart++ = '\0';
+		*p++ = '\0';
 	}
 	return n;
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
@@ -10,15 +11,25 @@
 /* The file ends its text at this character, as a text-mode read does. */
 constexpr char textend = 26;
 
-bool
-textopen(textfile &f, const char *path)
+/* Opens an answer file for reading, byte for byte on every platform. */
+int
+openfile(const char *path)
 {
-	f.fd = open(path, O_RDONLY);
+	int flags = O_RDONLY;
+#ifdef O_BINARY
+	flags |= O_BINARY;
+#endif
+	return open(path, flags);
+}
+
+void
+textopen(textfile &f, int fd)
+{
+	f.fd = fd;
 	f.ended = false;
 	f.failed = false;
 	f.pos = 0;
 	f.len = 0;
-	return f.fd >= 0;
 }
 
 static bool
@@ -40,6 +51,27 @@ fill(textfile &f)
 	return n > 0;
 }
 
+/*
+ * Skips a run of carriage returns. A file may be nothing else, so whole
+ * machine words of them are passed over at a time.
+ */
+static const char *
+skipcr(const char *p, const char *end)
+{
+	constexpr std::uint64_t crs = 0x0d0d0d0d0d0d0d0dULL;
+	std::uint64_t w;
+
+	while (end - p >= 8) {
+		std::memcpy(&w, p, sizeof w);
+		if (w != crs)
+			break;
+		p += 8;
+	}
+	while (p < end && *p == '\r')
+		p++;
+	return p;
+}
+
 /* Copies n bytes, dropping carriage returns; returns the count copied. */
 static int
 dropcr(char *to, const char *from, size_t n)
@@ -52,7 +84,7 @@ dropcr(char *to, const char *from, size_t n)
 	            from, '\r', static_cast<size_t>(end - from)))) != nullptr) {
 		std::memcpy(to, from, static_cast<size_t>(cr - from));
 		to += cr - from;
-		from = cr + 1;
+		from = skipcr(cr, end);
 	}
 	std::memcpy(to, from, static_cast<size_t>(end - from));
 	to += end - from;

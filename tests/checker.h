@@ -1,24 +1,56 @@
 #ifndef CHECKER_H
 #define CHECKER_H
 
-/* Runs the built checker on files made in a directory of the test's own. */
+/*
+ * Runs the built programs from outside, as a judge does, on files made in
+ * a directory of the test's own.
+ *
+ * The programs are the ones this build made, unless PANCHECK_BINDIR names
+ * another folder that holds them (with PANCHECK_EXE after each name, such
+ * as .exe); PANCHECK_EMULATOR, such as wine, then starts each of them.
+ */
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
-inline const std::string bin = PANCHECK_BIN;
+inline std::string
+setting(const char *name)
+{
+	const char *v = std::getenv(name);
+	return v != nullptr ? v : "";
+}
+
+/* The path of one of the programs, by its name. */
+inline std::string
+program(const std::string &name, const std::string &built)
+{
+	const std::string dir = setting("PANCHECK_BINDIR");
+	return dir.empty() ? built : dir + "/" + name + setting("PANCHECK_EXE");
+}
+
+inline const std::string emulator = setting("PANCHECK_EMULATOR");
+inline const std::string bin = program("pancheck", PANCHECK_BIN);
+inline const std::string testlibbin =
+    program("pancheck-testlib", PANCHECK_TESTLIB_BIN);
+inline const std::string kattisbin =
+    program("pancheck-kattis", PANCHECK_KATTIS_BIN);
+inline const std::string cmsbin = program("pancheck-cms", PANCHECK_CMS_BIN);
+
 inline const std::string badgood =
     "<VERIFICATOR> EROARE: Nu se poate citi fisierul cu raspunsul corect";
 inline const std::string badtest =
@@ -47,10 +79,93 @@ slurp(const fs::path &p)
 	return s.str();
 }
 
+/*
+ * What a program wrote to a standard stream, with its line ends as LF:
+ * under an emulator of Windows, each must be CR LF.
+ */
+inline std::string
+fromtext(std::string s)
+{
+	if (emulator.empty())
+		return s;
+	std::string t;
+	for (char c : s) {
+		if (c == '\n') {
+			EXPECT_TRUE(!t.empty() && t.back() == '\r')
+			    << "a line end without CR";
+			if (!t.empty() && t.back() == '\r')
+				t.pop_back();
+		}
+		t += c;
+	}
+	return t;
+}
+
+/* What a program wrote and how it ended. */
 struct result {
 	std::string out;
+	std::string err;
 	int status;
 };
+
+/*
+ * Starts the program at path with argv as its whole argument vector, the
+ * program name included, and the file actions fa; returns its exit
+ * status. A program that cannot be started, or that does not exit by
+ * itself, stops the test.
+ */
+inline int
+start(const std::string &path, const std::vector<std::string> &argv,
+      const posix_spawn_file_actions_t *fa)
+{
+	std::vector<std::string> args = argv;
+	std::vector<char *> a;
+	pid_t pid;
+	int ws = 0, rc;
+
+	if (!emulator.empty()) {
+		args = {emulator, path};
+		if (!argv.empty())
+			args.insert(args.end(), argv.begin() + 1, argv.end());
+	}
+	for (std::string &s : args)
+		a.push_back(s.data());
+	a.push_back(nullptr);
+	if (emulator.empty())
+		rc = posix_spawn(&pid, path.c_str(), fa, nullptr, a.data(),
+		                 environ);
+	else
+		rc = posix_spawnp(&pid, emulator.c_str(), fa, nullptr, a.data(),
+		                  environ);
+	if (rc != 0)
+		throw std::runtime_error("cannot start " + path);
+	if (waitpid(pid, &ws, 0) != pid || !WIFEXITED(ws))
+		throw std::runtime_error(path + " did not exit by itself");
+	return WEXITSTATUS(ws);
+}
+
+/* The same, with standard input, output and error on the files named. */
+inline int
+spawnat(const std::string &path, const std::vector<std::string> &argv,
+        const std::string &in, const std::string &out, const std::string &err)
+{
+	posix_spawn_file_actions_t fa;
+
+	posix_spawn_file_actions_init(&fa);
+	posix_spawn_file_actions_addopen(&fa, 0, in.c_str(), O_RDONLY, 0);
+	posix_spawn_file_actions_addopen(&fa, 1, out.c_str(),
+	                                 O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	posix_spawn_file_actions_addopen(&fa, 2, err.c_str(),
+	                                 O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	try {
+		int status = start(path, argv, &fa);
+		posix_spawn_file_actions_destroy(&fa);
+		return status;
+	} catch (...) {
+		posix_spawn_file_actions_destroy(&fa);
+		throw;
+	}
+}
 
 class checkertest : public testing::Test
 {
@@ -75,52 +190,41 @@ class checkertest : public testing::Test
 		return dir / name;
 	}
 
-	/*
-	 * Runs the checker with args as its whole argument vector, the
-	 * program name included, its standard output and error going to
-	 * the files named; returns its exit status.
-	 */
 	int spawn(const std::vector<std::string> &args, const std::string &out,
 	          const std::string &err)
 	{
-		std::vector<char *> argv;
-		posix_spawn_file_actions_t fa;
-		pid_t pid;
-		int ws = 0;
+		return spawnat(bin, args, "/dev/null", out, err);
+	}
 
-		for (const std::string &a : args)
-			argv.push_back(const_cast<char *>(a.c_str()));
-		argv.push_back(nullptr);
-		posix_spawn_file_actions_init(&fa);
-		posix_spawn_file_actions_addopen(
-		    &fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-		posix_spawn_file_actions_addopen(
-		    &fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-		EXPECT_EQ(posix_spawn(&pid, bin.c_str(), &fa, nullptr,
-		                      argv.data(), nullptr),
-		          0);
-		posix_spawn_file_actions_destroy(&fa);
-		EXPECT_EQ(waitpid(pid, &ws, 0), pid);
-		EXPECT_TRUE(WIFEXITED(ws));
-		return WEXITSTATUS(ws);
+	/* Runs a program on the arguments after its name, with standard
+	 * input from the file in. */
+	result exec(const std::string &path,
+	            const std::vector<std::string> &args,
+	            const std::string &in = "/dev/null")
+	{
+		std::string out = dir / "stdout", err = dir / "stderr";
+		std::vector<std::string> argv = {path};
+		argv.insert(argv.end(), args.begin(), args.end());
+		int status = spawnat(path, argv, in, out, err);
+		return {fromtext(slurp(out)), fromtext(slurp(err)), status};
 	}
 
 	/*
-	 * Runs the checker and checks what holds for every run: nothing on
+	 * Runs pancheck and checks what holds for every run: nothing on
 	 * standard error, one line on standard output.
 	 */
 	result run(const std::vector<std::string> &args)
 	{
 		std::string out = dir / "stdout", err = dir / "stderr";
-		int status = spawn(args, out, err);
+		int status = spawnat(bin, args, "/dev/null", out, err);
 
-		std::string line = slurp(out);
+		std::string line = fromtext(slurp(out));
 		EXPECT_EQ(slurp(err), "");
 		EXPECT_TRUE(!line.empty() && line.back() == '\n');
 		EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
 		if (!line.empty())
 			line.pop_back();
-		return {line, status};
+		return {line, "", status};
 	}
 
 	result judge(const std::string &correct, const std::string &test)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "checker.h"
+#include "frontends.h"
 #include "model.h"
 
 namespace
@@ -224,10 +224,10 @@ verdictkind(const std::string &line)
 }
 
 /*
- * PANCHECK_SEED and PANCHECK_PAIRS choose the pairs; a failure names the
- * seed and the pair's index.
+ * Every program judges every pair. PANCHECK_SEED and PANCHECK_PAIRS choose
+ * the pairs; a failure names the seed and the pair's index.
  */
-class differentialtest : public checkertest
+class differentialtest : public frontendtest
 {
 };
 
@@ -252,6 +252,11 @@ TEST_F(differentialtest, agreeswithmodelonseededpairs)
 			    << want.line << "\"";
 			failures++;
 		}
+		SCOPED_TRACE("seed " + std::to_string(seed) + " pair " +
+		             std::to_string(i) + " (" + kind + ")");
+		expectall(dir / "correct.out", dir / "test.out", want.safeline);
+		if (HasFailure())
+			failures++;
 	}
 	/* A generator that stopped making some verdict would test less. */
 	if (count >= 1000) {

@@ -67,7 +67,25 @@ pans(const std::string &file)
 struct verdict {
 	std::string line;
 	int status;
+	std::string safeline; /* as the judges' front ends show it */
 };
+
+/* A word as printable ASCII: at most its first 64 bytes, each outside
+ * '!' to '~', and the backslash, as \\xHH. */
+inline std::string
+safe(const std::string &word)
+{
+	static const char hex[] = "0123456789abcdef";
+	std::string s;
+	for (size_t i = 0; i < word.size() && i < 64; i++) {
+		auto c = static_cast<unsigned char>(word[i]);
+		if (c >= '!' && c <= '~' && c != '\\')
+			s += static_cast<char>(c);
+		else
+			s += std::string("\\x") + hex[c / 16] + hex[c % 16];
+	}
+	return word.size() > 64 ? s + "..." : s;
+}
 
 inline verdict
 judge(const std::string &correct, const std::string &test)
@@ -76,20 +94,25 @@ judge(const std::string &correct, const std::string &test)
 	auto [t1, t2] = pans(test);
 	const std::string e = "<VERIFICATOR> EROARE: ";
 
+	const std::string c1 = e + "Numar diferit de greutati pe primul taler";
+	const std::string c2 =
+	    e + "Numar diferit de greutati pe al doilea taler";
+	const std::string w2 = e + "Greutate incorecta pe al doilea taler";
+	const std::string w1 = " -- Greutate incorecta pe primul taler";
+	const std::string ok = "<VERIFICATOR> CORECT!";
+
 	if (g1.size() != t1.size())
-		return {e + "Numar diferit de greutati pe primul taler", 1};
+		return {c1, 1, c1};
 	if (g2.size() != t2.size())
-		return {e + "Numar diferit de greutati pe al doilea taler", 1};
+		return {c2, 1, c2};
 	for (words *w : {&g1, &g2, &t1, &t2})
 		std::sort(w->begin(), w->end());
 	auto d1 = std::mismatch(g1.begin(), g1.end(), t1.begin());
 	if (d1.first != g1.end())
-		return {e + *d1.second +
-		            " -- Greutate incorecta pe primul taler",
-		        1};
+		return {e + *d1.second + w1, 1, e + safe(*d1.second) + w1};
 	if (g2 != t2)
-		return {e + "Greutate incorecta pe al doilea taler", 1};
-	return {"<VERIFICATOR> CORECT!", 0};
+		return {w2, 1, w2};
+	return {ok, 0, ok};
 }
 
 } // namespace model

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,15 +36,21 @@ readfile(const std::string &file, size_t calls)
 	/* Cases run in parallel processes: each needs a file of its own. */
 	std::string path = testing::TempDir() + "parselineXXXXXX";
 	int fd = mkstemp(path.data());
-	EXPECT_GE(fd, 0);
-	EXPECT_EQ(write(fd, file.data(), file.size()),
-	          static_cast<ssize_t>(file.size()));
+	if (fd < 0)
+		throw std::runtime_error("cannot make " + path);
+	bool written = write(fd, file.data(), file.size()) ==
+	               static_cast<ssize_t>(file.size());
 	close(fd);
+	if (!written)
+		throw std::runtime_error("cannot write " + path);
 	auto f = std::make_unique<textfile>();
 	auto s = std::make_unique<pan>();
 	std::vector<words> got;
 
-	EXPECT_TRUE(textopen(*f, path.c_str()));
+	fd = openfile(path.c_str());
+	if (fd < 0)
+		throw std::runtime_error("cannot open " + path);
+	textopen(*f, fd);
 	for (size_t i = 0; i < calls; i++) {
 		std::int16_t n = parseline(*f, *s);
 		got.emplace_back(s->word, s->word + n);

@@ -1,0 +1,48 @@
+/*
+ * pancheck-cms: the checker as CMS runs a task's checker.
+ *	pancheck-cms INPUT CORRECT OUTPUT [MORE...]
+ */
+
+#include <cstdlib>
+
+#include <unistd.h>
+
+#include "pancheck.h"
+
+enum { cmsdone = 0, cmsfault = 1 };
+
+static outline cmsscore, cmsmsg;
+
+[[noreturn]] static void
+cmsusage(const char *name)
+{
+	add(cmsmsg, "usage: ");
+	add(cmsmsg, name);
+	add(cmsmsg, " INPUT CORRECT OUTPUT\n");
+	emit(cmsmsg, STDERR_FILENO);
+	std::exit(cmsfault);
+}
+
+int
+main(int argc, char *argv[])
+{
+	judgement j;
+	bool written;
+
+	nopipesignal();
+	if (argc < 4)
+		cmsusage(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+
+	j = judge(openfile(argv[2]), openfile(argv[3]));
+	addverdict(cmsmsg, j, true);
+	add(cmsmsg, "\n");
+	/* No score for a fault of the jury's: CMS fails the evaluation. */
+	if (j.v == badgood) {
+		emit(cmsmsg, STDERR_FILENO);
+		return cmsfault;
+	}
+	add(cmsscore, j.v == right ? "1.0\n" : "0.0\n");
+	written = emit(cmsscore, STDOUT_FILENO);
+	written = emit(cmsmsg, STDERR_FILENO) && written;
+	return written ? cmsdone : cmsfault;
+}

@@ -1,0 +1,142 @@
+/*
+ * pancheck-testlib: the checker as a testlib-style judge runs it.
+ *	pancheck-testlib [--testset T] [--group G] INPUT OUTPUT ANSWER
+ *	    [RESULT [-appes]]
+ */
+
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "pancheck.h"
+
+enum { tlok = 0, tlwrong = 1, tlformat = 2, tlfail = 3 };
+
+static outline tlmsg, tlout;
+
+struct tlanswer {
+	int status;
+	const char *tag;     /* before the message on standard error */
+	const char *outcome; /* in the XML result */
+};
+
+static tlanswer
+tlanswerfor(verdict v)
+{
+	switch (v) {
+	case right:
+		return {tlok, "ok ", "accepted"};
+	case badtest:
+		return {tlformat, "wrong output format ", "presentation-error"};
+	case badgood:
+		return {tlfail, "FAIL ", "fail"};
+	default:
+		return {tlwrong, "wrong answer ", "wrong-answer"};
+	}
+}
+
+[[noreturn]] static void
+tlusage(const char *name)
+{
+	add(tlout, "FAIL usage: ");
+	add(tlout, name);
+	add(tlout, " INPUT OUTPUT ANSWER [RESULT [-appes]]\n");
+	emit(tlout, STDERR_FILENO);
+	std::exit(tlfail);
+}
+
+/* The message as testlib's XML result; it is printable ASCII already. */
+static void
+tlxml(const char *outcome)
+{
+	add(tlout, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>"
+	           "<result outcome = \"");
+	add(tlout, outcome);
+	add(tlout, "\">");
+	for (std::size_t i = 0; i < tlmsg.len; i++) {
+		switch (tlmsg.text[i]) {
+		case '&':
+			add(tlout, "&amp;");
+			break;
+		case '<':
+			add(tlout, "&lt;");
+			break;
+		case '>':
+			add(tlout, "&gt;");
+			break;
+		case '"':
+			add(tlout, "&quot;");
+			break;
+		default:
+			addn(tlout, tlmsg.text + i, 1);
+			break;
+		}
+	}
+	add(tlout, "</result>\n");
+}
+
+/* Writes tlout into the result file; false if it cannot be. */
+static bool
+tlresult(const char *path)
+{
+	int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	bool ok = fd >= 0 && emit(tlout, fd);
+
+	if (fd >= 0 && close(fd) != 0)
+		ok = false;
+	return ok;
+}
+
+int
+main(int argc, char *argv[])
+{
+	const char *arg[5];
+	int narg = 0;
+	const char *name = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+	tlanswer a;
+	bool appes, written;
+
+	nopipesignal();
+	for (int i = 1; i < argc; i++) {
+		if (std::strcmp(argv[i], "--testset") == 0 ||
+		    std::strcmp(argv[i], "--group") == 0) {
+			if (++i == argc)
+				tlusage(name);
+			continue;
+		}
+		if (narg == 5)
+			tlusage(name);
+		arg[narg++] = argv[i];
+	}
+	appes = narg == 5 && (std::strcmp(arg[4], "-appes") == 0 ||
+	                      std::strcmp(arg[4], "-APPES") == 0);
+	if (narg < 3 || (narg == 5 && !appes))
+		tlusage(name);
+
+	judgement j = judge(openfile(arg[2]), openfile(arg[1]));
+	a = tlanswerfor(j.v);
+	addverdict(tlmsg, j, true);
+
+	if (narg == 3) {
+		add(tlout, a.tag);
+		addn(tlout, tlmsg.text, tlmsg.len);
+		add(tlout, "\n");
+		written = emit(tlout, STDERR_FILENO);
+	} else {
+		if (appes)
+			tlxml(a.outcome);
+		else {
+			addn(tlout, tlmsg.text, tlmsg.len);
+			add(tlout, "\n");
+		}
+		written = tlresult(arg[3]);
+		if (!written) {
+			tlout.len = 0;
+			add(tlout, "FAIL cannot write the result file\n");
+			emit(tlout, STDERR_FILENO);
+		}
+	}
+	return written ? a.status : tlfail;
+}

@@ -1,0 +1,371 @@
+#include <csignal>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontends.h"
+
+namespace
+{
+
+using namespace std::string_literals;
+
+struct verdictcase {
+	std::string name;
+	std::string correct;
+	std::string test;
+	std::string message;
+};
+
+void
+PrintTo(const verdictcase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+std::vector<verdictcase>
+verdictcases()
+{
+	return {
+	    {"right", "5 3 1\n4 4\n", "1 3 5\n4 4\n", right},
+	    {"firstpancount", "1 2\n3\n", "1\n3\n", count1},
+	    {"secondpancount", "1 2\n3\n", "2 1\n3 3\n", count2},
+	    {"firstpanweight", "5 3 1\n4 4\n", "1 3 6\n4 4\n", content1("6")},
+	    {"secondpanweight", "1\n3 4\n", "1\n4 5\n", content2},
+	    {"emptyoutput", "1\n2\n", "", count1},
+	};
+}
+
+class verdicttest : public frontendtest,
+                    public testing::WithParamInterface<verdictcase>
+{
+};
+
+TEST_P(verdicttest, eachjudgegetsitsanswer)
+{
+	const verdictcase &c = GetParam();
+	expectall(put("correct.out", c.correct), put("test.out", c.test),
+	          c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(verdicts, verdicttest,
+                         testing::ValuesIn(verdictcases()),
+                         [](const testing::TestParamInfo<verdictcase> &i) {
+	                         return i.param.name;
+                         });
+
+TEST_F(frontendtest, unreadablefilesaretheirownanswers)
+{
+	const std::string ok = put("ok", "1\n2\n");
+	const std::string sub = dir / "sub";
+	fs::create_directory(sub);
+
+	expectall(ok, sub, badtest);
+	expectall(sub, ok, badgood);
+	expectall(sub, sub, badgood);
+	expectall(dir / "none", ok, badgood);
+}
+
+TEST_F(frontendtest, missingfilesbyname)
+{
+	const std::string ok = put("ok", "1\n2\n");
+	const std::string none = dir / "none";
+
+	expecttestlib(ok, none, outcome::testunreadable, badtest);
+	expectcms(ok, none, outcome::testunreadable, badtest);
+	expecttestlib(none, none, outcome::juryfault, badgood);
+	expectcms(none, none, outcome::juryfault, badgood);
+}
+
+/* A contestant's bytes, and how every judge is shown them. */
+struct hostile {
+	std::string word;
+	std::string shown;
+};
+
+TEST_F(frontendtest, hostilewordsareshownsafely)
+{
+	const std::string big(5000, 'x');
+	const std::vector<hostile> words = {
+	    {"\x1b[2J\x1b[31m", "\\x1b[2J\\x1b[31m"},
+	    {"\x01\x02\x07\x08\x0e\x1f", "\\x01\\x02\\x07\\x08\\x0e\\x1f"},
+	    {"\x7f", "\\x7f"},
+	    {"\x80\xa0\xbf\xc0\xff", "\\x80\\xa0\\xbf\\xc0\\xff"},
+	    {"\xc3\xa9t\xc3\xa9", "\\xc3\\xa9t\\xc3\\xa9"},
+	    {"\xed\xa0\x80\xf8", "\\xed\\xa0\\x80\\xf8"},
+	    {"%s%n%x%%", "%s%n%x%%"},
+	    {"\"'`<b>&amp;</b>", "\"'`<b>&amp;</b>"},
+	    {"a\\b\\x41", "a\\x5cb\\x5cx41"},
+	    {big, std::string(64, 'x') + "..."},
+	    {std::string(64, 'y'), std::string(64, 'y')},
+	    {std::string(65, 'z'), std::string(64, 'z') + "..."},
+	    {std::string(40, '\x1b'),
+	     [] {
+		     std::string s;
+		     for (int i = 0; i < 40; i++)
+			     s += "\\x1b";
+		     return s;
+	     }()},
+	};
+	const std::string correct = put("correct.out", "0\n2\n");
+
+	for (const hostile &h : words) {
+		std::string test = put("test.out", h.word + "\n2\n");
+		expectall(correct, test, content1(h.shown));
+	}
+}
+
+/* Every message a judge is given: one line of printable ASCII. */
+bool
+printable(const std::string &s)
+{
+	if (s.empty() || s.back() != '\n')
+		return false;
+	for (size_t i = 0; i + 1 < s.size(); i++)
+		if (s[i] < 0x20 || s[i] > 0x7e)
+			return false;
+	return true;
+}
+
+TEST_F(frontendtest, randombytesneverfailthejudge)
+{
+	std::mt19937 r(20261222);
+	const std::string correct = put("correct.out", "1 2\n3\n");
+	const fs::path feedback = dir / "fb";
+	fs::create_directory(feedback);
+
+	for (int round = 0; round < 60; round++) {
+		std::string junk(static_cast<size_t>(r() % 400), '\0');
+		for (char &c : junk)
+			c = static_cast<char>(r() % 3 ? r() % 256 : ' ');
+		std::string test = put("test.out", junk);
+
+		result t = exec(testlibbin, {input, test, correct});
+		EXPECT_TRUE(t.status == 0 || t.status == 1) << round;
+		EXPECT_TRUE(printable(t.err)) << round;
+		result k = exec(kattisbin, {input, correct, feedback}, test);
+		EXPECT_TRUE(k.status == 42 || k.status == 43) << round;
+		EXPECT_TRUE(printable(slurp(feedback / "judgemessage.txt")));
+		result c = exec(cmsbin, {input, correct, test});
+		EXPECT_EQ(c.status, 0) << round;
+		EXPECT_TRUE(c.out == "1.0\n" || c.out == "0.0\n") << round;
+		EXPECT_TRUE(printable(c.err)) << round;
+	}
+}
+
+TEST_F(frontendtest, testlibargumentsasjudgesgivethem)
+{
+	const std::string a = put("a", "5 3 1\n4 4\n");
+	const std::string t = put("t", "1 3 6\n4 4\n");
+	const std::string wa = "wrong answer " + content1("6") + "\n";
+	const std::vector<std::vector<std::string>> calls = {
+	    {input, t, a},
+	    {"--testset", "tests", input, t, a},
+	    {input, "--group", "g1", t, a},
+	    {input, t, a, "--testset", "x", "--group", "y"},
+	};
+
+	for (const auto &args : calls) {
+		result r = exec(testlibbin, args);
+		EXPECT_EQ(r.status, 1);
+		EXPECT_EQ(r.err, wa);
+	}
+}
+
+TEST_F(frontendtest, testlibresultfile)
+{
+	const std::string a = put("a", "5 3 1\n4 4\n");
+	const std::string t = put("t", "1 3 5\n4 4\n");
+	const std::string w = put("w", "1 3 <&\">\n4 4\n");
+	const std::string res = dir / "result.txt";
+	const std::string xml =
+	    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+
+	result r = exec(testlibbin, {input, t, a, res});
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(slurp(res), right + "\n");
+
+	r = exec(testlibbin, {input, w, a, res, "-appes"});
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(slurp(res), xml +
+	                          "<result outcome = \"wrong-answer\">&lt;"
+	                          "VERIFICATOR&gt; EROARE: &lt;&amp;&quot;&gt; "
+	                          "-- Greutate incorecta pe primul taler"
+	                          "</result>\n");
+
+	const std::vector<std::pair<std::vector<std::string>, std::string>>
+	    outcomes = {
+	        {{input, t, a, res, "-appes"}, "accepted"},
+	        {{input, dir, a, res, "-appes"}, "presentation-error"},
+	        {{input, t, dir, res, "-appes"}, "fail"},
+	    };
+	for (const auto &[args, outcome] : outcomes) {
+		exec(testlibbin, args);
+		EXPECT_EQ(slurp(res).rfind(xml + "<result outcome = \"" +
+		                               outcome + "\">",
+		                           0),
+		          0U)
+		    << slurp(res);
+	}
+
+	r = exec(testlibbin, {input, t, a, dir / "no" / "result.txt"});
+	EXPECT_EQ(r.status, 3);
+	EXPECT_EQ(r.err, "FAIL cannot write the result file\n");
+}
+
+TEST_F(frontendtest, testlibwrongcallsfail)
+{
+	const std::string a = put("a", "1\n2\n");
+	const std::vector<std::vector<std::string>> calls = {
+	    {},
+	    {input},
+	    {input, a},
+	    {input, a, a, a, "-xml"},
+	    {input, a, a, a, "-appes", "more"},
+	    {input, a, a, "--testset"},
+	};
+
+	for (const auto &args : calls) {
+		result r = exec(testlibbin, args);
+		EXPECT_EQ(r.status, 3);
+		EXPECT_EQ(r.err,
+		          "FAIL usage: " + testlibbin +
+		              " INPUT OUTPUT ANSWER [RESULT [-appes]]\n");
+		EXPECT_EQ(r.out, "");
+	}
+}
+
+/* Feeds data to the program's standard input through a pipe. */
+result
+throughpipe(const std::string &path, const std::vector<std::string> &args,
+            const std::string &data, const fs::path &tmp)
+{
+	int p[2];
+	if (pipe(p) != 0)
+		throw std::runtime_error("no pipe");
+	std::signal(SIGPIPE, SIG_IGN);
+	std::thread writer([&] {
+		(void)!write(p[1], data.data(), data.size());
+		close(p[1]);
+	});
+	posix_spawn_file_actions_t fa;
+	const std::string out = tmp / "stdout", err = tmp / "stderr";
+	posix_spawn_file_actions_init(&fa);
+	posix_spawn_file_actions_adddup2(&fa, p[0], 0);
+	posix_spawn_file_actions_addclose(&fa, p[1]);
+	posix_spawn_file_actions_addopen(&fa, 1, out.c_str(),
+	                                 O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	posix_spawn_file_actions_addopen(&fa, 2, err.c_str(),
+	                                 O_WRONLY | O_CREAT | O_TRUNC, 0600);
+	std::vector<std::string> argv = {path};
+	argv.insert(argv.end(), args.begin(), args.end());
+	int status = -1;
+	try {
+		status = start(path, argv, &fa);
+	} catch (...) {
+		close(p[0]);
+		writer.join();
+		throw;
+	}
+	close(p[0]);
+	writer.join();
+	posix_spawn_file_actions_destroy(&fa);
+	return {slurp(out), slurp(err), status};
+}
+
+TEST_F(frontendtest, kattisreadsoutputfromfileorpipe)
+{
+	const std::string a = put("a", "5 3 1\n4 4\n");
+	const fs::path fb = dir / "fb";
+	fs::create_directory(fb);
+	/* More than a pipe holds, so the writer is still writing. */
+	std::string big = "1 3 5\n4 4\n" + std::string(300000, '9');
+
+	for (const std::string &feedback : {fb.string(), fb.string() + "/"}) {
+		result r = exec(kattisbin, {input, a, feedback}, put("t", big));
+		EXPECT_EQ(r.status, 42);
+		EXPECT_EQ(slurp(fb / "judgemessage.txt"), right + "\n");
+		r = throughpipe(kattisbin, {input, a, feedback}, big, dir);
+		EXPECT_EQ(r.status, 42);
+		r = throughpipe(kattisbin, {input, a, feedback, "", "flag"},
+		                "1 3 6\n4 4\n", dir);
+		EXPECT_EQ(r.status, 43);
+		EXPECT_EQ(slurp(fb / "judgemessage.txt"), content1("6") + "\n");
+		EXPECT_EQ(listdir(fb), "judgemessage.txt ");
+	}
+}
+
+TEST_F(frontendtest, kattisunwritablefeedbackisjudgeerror)
+{
+	const std::string a = put("a", "1\n2\n");
+	const std::string file = put("file", "");
+
+	for (const std::string &feedback :
+	     {(dir / "missing").string(), file, file + "/"}) {
+		result r = exec(kattisbin, {input, a, feedback}, a);
+		EXPECT_EQ(r.status, 1) << feedback;
+		EXPECT_EQ(r.err, "cannot write judgemessage.txt in " +
+		                     feedback + "\n");
+		EXPECT_EQ(r.out, "");
+	}
+}
+
+TEST_F(frontendtest, wrongcallsarejudgeerrors)
+{
+	const std::string a = put("a", "1\n2\n");
+	const std::vector<std::vector<std::string>> calls = {
+	    {}, {input}, {input, a}};
+
+	for (const auto &args : calls) {
+		result k = exec(kattisbin, args, a);
+		EXPECT_EQ(k.status, 1);
+		EXPECT_EQ(k.err, "usage: " + kattisbin +
+		                     " INPUT ANSWER FEEDBACK_DIR [FLAGS...] "
+		                     "< OUTPUT\n");
+		result c = exec(cmsbin, args);
+		EXPECT_EQ(c.status, 1);
+		EXPECT_EQ(c.err,
+		          "usage: " + cmsbin + " INPUT CORRECT OUTPUT\n");
+		EXPECT_EQ(c.out, "");
+	}
+}
+
+TEST_F(frontendtest, cmsorderandextraarguments)
+{
+	const std::string a = put("a", "5 3 1\n4 4\n");
+	const std::string t = put("t", "1 3 6\n4 4\n");
+
+	result r = exec(cmsbin, {input, a, t, "extra", ""});
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.out, "0.0\n");
+	EXPECT_EQ(r.err, content1("6") + "\n");
+	r = exec(cmsbin, {input, t, a});
+	EXPECT_EQ(r.err, content1("5") + "\n");
+}
+
+TEST_F(frontendtest, unwritableanswerisjudgeerror)
+{
+	const std::string a = put("a", "1\n2\n");
+	const std::string err = dir / "stderr", out = dir / "stdout";
+
+	EXPECT_EQ(spawnat(cmsbin, {cmsbin, input, a, a}, "/dev/null",
+	                  "/dev/full", err),
+	          1);
+	EXPECT_EQ(spawnat(cmsbin, {cmsbin, input, a, a}, "/dev/null", out,
+	                  "/dev/full"),
+	          1);
+	EXPECT_EQ(spawnat(testlibbin, {testlibbin, input, a, a}, "/dev/null",
+	                  out, "/dev/full"),
+	          3);
+	EXPECT_EQ(spawnat(testlibbin, {testlibbin, input, a, a, "/dev/full"},
+	                  "/dev/null", out, err),
+	          3);
+	EXPECT_EQ(
+	    spawnat(kattisbin, {kattisbin, input, a, "/dev/full"}, a, out, err),
+	    1);
+}
+
+} // namespace

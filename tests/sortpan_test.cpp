@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pancheck.h"
+
+namespace
+{
+
+using words = std::vector<std::string>;
+
+/* Lays the words out in a pan as a read would, then sorts them. */
+words
+sorted(const words &w)
+{
+	auto s = std::make_unique<pan>();
+	char *at = s->text;
+	for (size_t i = 0; i < w.size(); i++) {
+		std::memcpy(at, w[i].c_str(), w[i].size() + 1);
+		s->word[i] = at;
+		at += w[i].size() + 1;
+	}
+	sortpan(*s, static_cast<int>(w.size()));
+	return {s->word, s->word + w.size()};
+}
+
+/* The same words in the order a comparison sort under mycmp gives. */
+words
+bycomparison(words w)
+{
+	std::sort(w.begin(), w.end(),
+	          [](const std::string &a, const std::string &b) {
+		          return mycmp(a.c_str(), b.c_str()) < 0;
+	          });
+	return w;
+}
+
+struct shape {
+	const char *name;
+	int count;      /* at most */
+	int maxlen;     /* bytes of a word at most */
+	int prefix;     /* bytes that most words share at the front */
+	int alphabet;   /* how many different bytes a word is made of */
+	bool highbytes; /* bytes from 0x80 up */
+};
+
+void
+PrintTo(const shape &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class sortpantest : public testing::TestWithParam<shape>
+{
+};
+
+/* Random pans of one shape, each fitting one read. */
+TEST_P(sortpantest, ordersasmycmp)
+{
+	const shape &c = GetParam();
+	std::mt19937 r(20261222);
+	auto pick = [&](int n) {
+		return std::uniform_int_distribution<int>(0, n - 1)(r);
+	};
+
+	for (int round = 0; round < 40; round++) {
+		words w;
+		std::string shared(static_cast<size_t>(c.prefix), 'p');
+		int budget = linemax;
+		int count = pick(c.count + 1);
+		for (int i = 0; i < count; i++) {
+			std::string x = pick(8) > 0 ? shared : "";
+			int len = 1 + pick(c.maxlen);
+			for (int k = 0; k < len; k++) {
+				int b = pick(c.alphabet);
+				x += static_cast<char>(c.highbytes ? 0xff - b
+				                                   : '0' + b);
+			}
+			budget -= static_cast<int>(x.size()) + 1;
+			if (budget < 0)
+				break;
+			w.push_back(x);
+		}
+		ASSERT_EQ(sorted(w), bycomparison(w))
+		    << c.name << " round " << round;
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    pans, sortpantest,
+    testing::Values(shape{"none", 0, 1, 0, 10, false},
+                    shape{"oneword", 1, 20, 0, 10, false},
+                    shape{"fewshort", 15, 3, 0, 10, false},
+                    shape{"onedigit", maxwords, 1, 0, 10, false},
+                    shape{"digits", 3276, 10, 0, 10, false},
+                    shape{"manyequal", 5000, 2, 0, 2, false},
+                    shape{"allequal", 9000, 1, 0, 1, false},
+                    shape{"long", 60, 500, 0, 4, false},
+                    shape{"sharedprefix", 400, 6, 60, 3, false},
+                    shape{"longsharedprefix", 40, 3, 700, 2, false},
+                    shape{"highbytes", 2000, 4, 0, 200, true},
+                    shape{"prefixesofeachother", 3000, 6, 0, 1, false}),
+    [](const testing::TestParamInfo<shape> &i) { return i.param.name; });
+
+} // namespace
