@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,8 +121,17 @@ start(const std::string &path, const std::vector<std::string> &argv,
 {
 	std::vector<std::string> args = argv;
 	std::vector<char *> a;
+	posix_spawnattr_t attr;
+	sigset_t dfl;
 	pid_t pid;
 	int ws = 0, rc;
+
+	/* A closed pipe kills a program by default, as a judge starts it. */
+	sigemptyset(&dfl);
+	sigaddset(&dfl, SIGPIPE);
+	posix_spawnattr_init(&attr);
+	posix_spawnattr_setsigdefault(&attr, &dfl);
+	posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
 
 	if (!emulator.empty()) {
 		args = {emulator, path};
@@ -165,6 +175,40 @@ spawnat(const std::string &path, const std::vector<std::string> &argv,
 		posix_spawn_file_actions_destroy(&fa);
 		throw;
 	}
+}
+
+/*
+ * Runs the program with its standard stream fd on a pipe that nobody
+ * reads any more, the others on /dev/null; returns its exit status.
+ */
+inline int
+toclosedpipe(const std::string &path, const std::vector<std::string> &argv,
+             int fd)
+{
+	posix_spawn_file_actions_t fa;
+	int p[2];
+
+	if (pipe(p) != 0)
+		throw std::runtime_error("no pipe");
+	close(p[0]);
+	posix_spawn_file_actions_init(&fa);
+	posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+	for (int i = 1; i <= 2; i++)
+		posix_spawn_file_actions_addopen(&fa, i, "/dev/null", O_WRONLY,
+		                                 0);
+	posix_spawn_file_actions_adddup2(&fa, p[1], fd);
+	posix_spawn_file_actions_addclose(&fa, p[1]);
+	int status = -1;
+	try {
+		status = start(path, argv, &fa);
+	} catch (...) {
+		close(p[1]);
+		posix_spawn_file_actions_destroy(&fa);
+		throw;
+	}
+	close(p[1]);
+	posix_spawn_file_actions_destroy(&fa);
+	return status;
 }
 
 class checkertest : public testing::Test

@@ -368,4 +368,15 @@ TEST_F(frontendtest, unwritableanswerisjudgeerror)
 	    1);
 }
 
+TEST_F(frontendtest, closedpipeisjudgeerror)
+{
+	const std::string a = put("a", "1\n2\n");
+	EXPECT_EQ(toclosedpipe(testlibbin, {testlibbin, input, a, a}, 2), 3);
+	EXPECT_EQ(toclosedpipe(cmsbin, {cmsbin, input, a, a}, 1), 1);
+	EXPECT_EQ(toclosedpipe(cmsbin, {cmsbin, input, a, a}, 2), 1);
+	EXPECT_EQ(toclosedpipe(kattisbin, {kattisbin, input, dir / "none", dir},
+	                       2),
+	          1);
+}
+
 } // namespace

@@ -181,6 +181,14 @@ TEST_F(checkertest, unwrittenverdictisnotsuccess)
 	EXPECT_EQ(slurp(err), "");
 }
 
+TEST_F(checkertest, closedpipeisnotsuccess)
+{
+	const std::string a = put("a", "3 1 2\n5\n");
+	const std::string b = put("b", "3 1 2\n6\n");
+	EXPECT_EQ(toclosedpipe(bin, {bin, a, a}, 1), 1);
+	EXPECT_EQ(toclosedpipe(bin, {bin, a, b}, 1), 1);
+}
+
 TEST_F(checkertest, samefileforbothisright)
 {
 	const std::string a = put("a", "3 1 2\n5\n");

@@ -2,9 +2,11 @@
  * Hands arbitrary bytes to the reader as a file and checks what must hold
  * for any file: the words are non-empty runs without whitespace or NUL,
  * inside the pan's text and in line order, no read takes more than linemax
- * characters, and the first two reads give what the model gives.
+ * characters, the first two reads give what the model gives, and each
+ * pan read comes out of the sort in byte order.
  */
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +54,12 @@ checkedread(textfile &f, pan &s)
 		got.emplace_back(w, len);
 	}
 	check(taken <= linemax);
+	sortpan(s, n);
+	for (int i = 1; i < n; i++)
+		check(mycmp(s.word[i - 1], s.word[i]) <= 0);
+	model::words bysort = got, sorted(s.word, s.word + n);
+	std::sort(bysort.begin(), bysort.end());
+	check(sorted == bysort);
 	return got;
 }
 
@@ -68,7 +76,9 @@ LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 	check(fd >= 0);
 	check(ftruncate(fd, 0) == 0);
 	check(pwrite(fd, data, size, 0) == static_cast<ssize_t>(size));
-	check(textopen(f, path.c_str()));
+	int in = openfile(path.c_str());
+	check(in >= 0);
+	textopen(f, in);
 
 	model::words first = checkedread(f, s);
 	model::words second = checkedread(f, s);
