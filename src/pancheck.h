@@ -43,7 +43,22 @@ extern pan good1, good2, test1, test2;
 extern std::int16_t ng1, ng2, nt1, nt2;
 
 std::int16_t parseline(textfile &f, pan &s);
-int mycmp(const char *a, const char *b);
+
+/* Byte order, as strcmp gives it, but inline: the sort and the checks
+ * call it often. */
+inline int
+mycmp(const char *a, const char *b)
+{
+	const auto *p = reinterpret_cast<const unsigned char *>(a);
+	const auto *q = reinterpret_cast<const unsigned char *>(b);
+
+	while (*p != '\0' && *p == *q) {
+		p++;
+		q++;
+	}
+	return *p - *q;
+}
+
 void sortpan(pan &s, int n);
 
 /* How a run is judged: the first check that fails, or right. */

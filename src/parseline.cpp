@@ -19,7 +19,7 @@ std::int16_t
 parseline(textfile &f, pan &s)
 {
 	auto *p = reinterpret_cast<unsigned char *>(s.text);
-	std::int16_t n = 0;
+	const char **w = s.word;
 
 	textline(f, s.text);
 	for (;;) {
@@ -27,12 +27,13 @@ parseline(textfile &f, pan &s)
 			p++;
 		if (*p == '\0')
 			break;
-		s.word[n++] = reinterpret_cast<char *>(p);
-		while (kinds.of[*p] == inword)
+		*w++ = reinterpret_cast<char *>(p);
+		do
 			p++;
+		while (kinds.of[*p] == inword);
 		if (*p == '\0')
 			break;
 		*p++ = '\0';
 	}
-	return n;
+	return static_cast<std::int16_t>(w - s.word);
 }

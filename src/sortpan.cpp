@@ -1,20 +1,7 @@
-#include <cstring>
+#include <algorithm>
+#include <utility>
 
 #include "pancheck.h"
-
-/* Byte order, as strcmp gives it, but inline where the sort needs it. */
-int
-mycmp(const char *a, const char *b)
-{
-	const auto *p = reinterpret_cast<const unsigned char *>(a);
-	const auto *q = reinterpret_cast<const unsigned char *>(b);
-
-	while (*p != '\0' && *p == *q) {
-		p++;
-		q++;
-	}
-	return *p - *q;
-}
 
 /* Groups of fewer words than this are put in order by insertion. */
 constexpr int fewwords = 16;
@@ -62,15 +49,16 @@ skipshared(wordgroup &g)
 
 /*
  * Puts a pan's words in byte order by their bytes from the front (an MSD
- * radix sort): each group is split by its next byte, and each part with
- * more than one word is a new group. Every group waiting holds at least
- * fewwords words and no two share a word, so the list of them is bounded.
+ * radix sort): each group is split by its next byte in place, each word
+ * moved straight to its part, and each part with more than one word is a
+ * new group. Every group waiting holds at least fewwords words and no two
+ * share a word, so the list of them is bounded.
  */
 void
 sortpan(pan &s, int n)
 {
-	static const char *moved[maxwords];
 	static wordgroup todo[maxwords / fewwords + 1];
+	static int count[256];
 	int ntodo = 0;
 
 	if (n < fewwords) {
@@ -80,24 +68,37 @@ sortpan(pan &s, int n)
 	todo[ntodo++] = {s.word, n, 0};
 	while (ntodo > 0) {
 		wordgroup g = todo[--ntodo];
-		int count[256] = {}, at[256];
+		int next[256], end[256];
+		int lo = 255, hi = 0;
 
 		if (!skipshared(g))
 			continue;
-		for (int i = 0; i < g.n; i++)
-			count[byteat(g.w[i], g.d)]++;
-		for (int c = 0, sum = 0; c < 256; c++) {
-			at[c] = sum;
-			sum += count[c];
+		for (int i = 0; i < g.n; i++) {
+			int c = byteat(g.w[i], g.d);
+			count[c]++;
+			lo = std::min(lo, c);
+			hi = std::max(hi, c);
 		}
-		for (int i = 0; i < g.n; i++)
-			moved[at[byteat(g.w[i], g.d)]++] = g.w[i];
-		std::memcpy(g.w, moved,
-		            sizeof g.w[0] * static_cast<size_t>(g.n));
+		for (int c = lo, sum = 0; c <= hi; c++) {
+			next[c] = sum;
+			sum += count[c];
+			end[c] = sum;
+			count[c] = 0;
+		}
+		for (int c = lo; c <= hi; c++) {
+			while (next[c] < end[c]) {
+				const char *x = g.w[next[c]];
+				int b;
+				while ((b = byteat(x, g.d)) != c)
+					std::swap(x, g.w[next[b]++]);
+				g.w[next[c]++] = x;
+			}
+		}
 		/* Words that end here are equal; the others split by byte. */
-		for (int c = 1, start = count[0]; c < 256; c++) {
-			wordgroup part = {g.w + start, count[c], g.d + 1};
-			start += count[c];
+		for (int c = std::max(lo, 1), start = lo == 0 ? end[0] : 0;
+		     c <= hi; c++) {
+			wordgroup part = {g.w + start, end[c] - start, g.d + 1};
+			start = end[c];
 			if (part.n >= fewwords)
 				todo[ntodo++] = part;
 			else
