@@ -73,6 +73,8 @@ main(int argc, char *argv[])
 
 	put(dir / "example.ans", "5 3 1\n4 4\n");
 	put(dir / "example.out", "1 3 5\n4 4\n");
+	put(dir / "empty.ans", "");
+	fs::create_directory(dir / "feedback");
 	pair(dir, "worst", digits(16383, 1), digits(16383, 1));
 	pair(dir, "digits", digits(3276, 10), digits(3276, 10));
 
@@ -86,5 +88,18 @@ main(int argc, char *argv[])
 	put(dir / "head.out", line + std::string(65536, '\0'));
 	put(dir / "huge.out", line);
 	fs::resize_file(dir / "huge.out", std::uintmax_t{1} << 30);
+
+	/* 10 MB of carriage returns, alone and with a digit after every 99,
+	 * and a file with CR LF line ends. */
+	put(dir / "crs.out", std::string(10000000, '\r'));
+	std::string dense;
+	for (int i = 0; i < 100000; i++)
+		dense += std::string(99, '\r') + "7";
+	put(dir / "crdense.out", dense);
+	std::string crlf;
+	for (int i = 0; i < 2; i++)
+		crlf += join(digits(3276, 10)) + "\r\n";
+	put(dir / "crlf.ans", crlf);
+	put(dir / "crlf.out", crlf);
 	return 0;
 }

@@ -1,6 +1,8 @@
 /*
  * measure RUNS CMD [ARG...] [-- CMD [ARG...]]...
  *
+ * An argument <FILE gives its command FILE as standard input.
+ *
  * Runs each command RUNS times, taking the commands in turn so that a
  * drift in the machine's speed falls on all of them alike, each with an
  * empty environment and its output thrown away. Prints a line for each
@@ -23,24 +25,31 @@
 
 struct command {
 	std::vector<char *> argv;
+	const char *in = "/dev/null";
 	std::vector<double> us;
 	long peak = 0;
 	long faults = 0;
 };
 
 static bool
-runonce(command &c, const posix_spawn_file_actions_t *fa)
+runonce(command &c)
 {
+	posix_spawn_file_actions_t fa;
 	static char *env[] = {nullptr};
 	pid_t pid;
 	int status;
 	struct rusage ru {
 	};
 
+	posix_spawn_file_actions_init(&fa);
+	posix_spawn_file_actions_addopen(&fa, 0, c.in, O_RDONLY, 0);
+	posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
 	auto start = std::chrono::steady_clock::now();
-	if (posix_spawn(&pid, c.argv[0], fa, nullptr, c.argv.data(), env) !=
-	        0 ||
-	    wait4(pid, &status, 0, &ru) != pid)
+	bool ok = posix_spawn(&pid, c.argv[0], &fa, nullptr, c.argv.data(),
+	                      env) == 0 &&
+	          wait4(pid, &status, 0, &ru) == pid;
+	posix_spawn_file_actions_destroy(&fa);
+	if (!ok)
 		return false;
 	auto took = std::chrono::steady_clock::now() - start;
 	c.us.push_back(std::chrono::duration<double, std::micro>(took).count());
@@ -60,23 +69,22 @@ main(int argc, char *argv[])
 	}
 	const int runs = std::atoi(argv[1]);
 	std::vector<command> cmds(1);
-	posix_spawn_file_actions_t fa;
 
 	for (int i = 2; i < argc; i++) {
 		if (std::strcmp(argv[i], "--") == 0) {
 			cmds.back().argv.push_back(nullptr);
 			cmds.emplace_back();
+		} else if (argv[i][0] == '<') {
+			cmds.back().in = argv[i] + 1;
 		} else {
 			cmds.back().argv.push_back(argv[i]);
 		}
 	}
 	cmds.back().argv.push_back(nullptr);
 
-	posix_spawn_file_actions_init(&fa);
-	posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
 	for (int r = 0; r < runs; r++) {
 		for (command &c : cmds) {
-			if (!runonce(c, &fa)) {
+			if (!runonce(c)) {
 				std::perror(c.argv[0]);
 				return 1;
 			}

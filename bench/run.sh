@@ -1,11 +1,11 @@
 #!/bin/bash
-# Measures the whole checker process against the process floor, a static
+# Measures each program's whole process against the process floor, a static
 # program that does nothing: instructions with callgrind (the same count on
 # every run of the same build), and wall time, peak memory and page faults
 # over many runs taken in turn. Run it through the build:
 #   cmake --build build --target bench
 set -euo pipefail
-floor=$1 pancheck=$2 gen=$3 measure=$4
+floor=$1 bin=$2 gen=$3 measure=$4
 runs=${PANCHECK_BENCH_RUNS:-500}
 
 command -v valgrind >/dev/null || {
@@ -15,30 +15,43 @@ command -v valgrind >/dev/null || {
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$gen" "$dir"
+pc=$bin/pancheck
 
-names=(floor example worst digits huge head)
-targets=("" "at most 1.15x floor" "at most 25,000,000" "at most 8,000,000"
-	"same as head" "")
-cmds=("$floor"
-	"$pancheck $dir/example.ans $dir/example.out"
-	"$pancheck $dir/worst.ans $dir/worst.out"
-	"$pancheck $dir/digits.ans $dir/digits.out"
-	"$pancheck $dir/huge.ans $dir/huge.out"
-	"$pancheck $dir/huge.ans $dir/head.out")
+# Each case: its name, its target, its command and its standard input.
+names=() targets=() cmds=() ins=()
+bench() {
+	names+=("$1") targets+=("$2") cmds+=("$3") ins+=("${4:-/dev/null}")
+}
+bench floor "" "$floor"
+bench example "at most 1.15x floor" "$pc $dir/example.ans $dir/example.out"
+bench testlib "at most 1.15x floor" \
+	"$bin/pancheck-testlib $dir/none $dir/example.out $dir/example.ans"
+bench kattis "at most 1.15x floor" \
+	"$bin/pancheck-kattis $dir/none $dir/example.ans $dir/feedback" \
+	"$dir/example.out"
+bench cms "at most 1.15x floor" \
+	"$bin/pancheck-cms $dir/none $dir/example.ans $dir/example.out"
+bench worst "at most 4,000,000" "$pc $dir/worst.ans $dir/worst.out"
+bench digits "at most 3,000,000" "$pc $dir/digits.ans $dir/digits.out"
+bench crlf "" "$pc $dir/crlf.ans $dir/crlf.out"
+bench crs "at most 4 a byte" "$pc $dir/empty.ans $dir/crs.out"
+bench crdense "at most 4 a byte" "$pc $dir/empty.ans $dir/crdense.out"
+bench huge "same as head" "$pc $dir/huge.ans $dir/huge.out"
+bench head "" "$pc $dir/huge.ans $dir/head.out"
 
 # Instructions of one run, in an empty environment as a judge may give.
 declare -A instr
 for i in "${!names[@]}"; do
 	# shellcheck disable=SC2086
-	instr[${names[$i]}]=$(env -i valgrind --tool=callgrind \
-		--callgrind-out-file=/dev/null ${cmds[$i]} 2>&1 >/dev/null |
-		sed -n 's/.*Collected : //p')
+	log=$(env -i valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+		${cmds[$i]} <"${ins[$i]}" 2>&1 >/dev/null || true)
+	instr[${names[$i]}]=$(sed -n 's/.*Collected : //p' <<<"$log")
 done
 
 args=()
-for c in "${cmds[@]}"; do
+for i in "${!cmds[@]}"; do
 	# shellcheck disable=SC2206
-	args+=($c --)
+	args+=(${cmds[$i]} "<${ins[$i]}" --)
 done
 mapfile -t timing < <("$measure" "$runs" "${args[@]:0:${#args[@]}-1}")
 
@@ -53,14 +66,25 @@ done
 
 echo
 fail=0
-ratio=$(awk -v a="${instr[example]}" -v b="${instr[floor]}" \
-	'BEGIN { printf "%.3f", a / b }')
-echo "example: $ratio x the floor's instructions"
-awk -v r="$ratio" 'BEGIN { exit !(r <= 1.15) }' || { echo "example: over target"; fail=1; }
-[ "${instr[worst]}" -le 25000000 ] || { echo "worst: over target"; fail=1; }
-[ "${instr[digits]}" -le 8000000 ] || { echo "digits: over target"; fail=1; }
+for c in example testlib kattis cms; do
+	ratio=$(awk -v a="${instr[$c]}" -v b="${instr[floor]}" \
+		'BEGIN { printf "%.3f", a / b }')
+	echo "$c: $ratio x the floor's instructions"
+	awk -v r="$ratio" 'BEGIN { exit !(r <= 1.15) }' ||
+		{ echo "$c: over target"; fail=1; }
+done
+for c in crs crdense; do
+	size=$(stat -c %s "$dir/$c.out")
+	perbyte=$(awk -v a="${instr[$c]}" -v b="$size" \
+		'BEGIN { printf "%.2f", a / b }')
+	echo "$c: $perbyte instructions a byte"
+	awk -v r="$perbyte" 'BEGIN { exit !(r <= 4) }' ||
+		{ echo "$c: over target"; fail=1; }
+done
+[ "${instr[worst]}" -le 4000000 ] || { echo "worst: over target"; fail=1; }
+[ "${instr[digits]}" -le 3000000 ] || { echo "digits: over target"; fail=1; }
 [ "${instr[huge]}" -eq "${instr[head]}" ] || { echo "huge: differs from head"; fail=1; }
-read -r _ _ _ rss _ <<<"${timing[4]}"
+read -r _ _ _ rss _ <<<"${timing[10]}"
 [ "$rss" -le 4096 ] || { echo "huge: over 4 MiB"; fail=1; }
 [ $fail -eq 0 ] && echo "all targets met"
 exit $fail
