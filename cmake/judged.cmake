@@ -50,5 +50,11 @@ add_custom_command(OUTPUT ${polygon}/pancheck-kattis
   DEPENDS ${validator}/build ${validator}/pancheck-kattis.cpp VERBATIM)
 list(APPEND judged_outputs ${polygon}/pancheck-kattis)
 
+# The Windows programs from their single sources too, where they are made.
+foreach(exe IN LISTS dist_outputs)
+  if(exe MATCHES "\\.exe$")
+    list(APPEND judged_outputs ${exe})
+  endif()
+endforeach()
 add_custom_target(judged ALL DEPENDS ${judged_outputs})
 set(judged_builds ${judges} polygon)

@@ -32,8 +32,9 @@ emit(outline &o, int fd)
 	std::size_t left = o.len;
 
 	o.len = 0;
+	/* A line fits in the unsigned count that Windows's write takes. */
 	while (left > 0) {
-		ssize_t n = write(fd, p, left);
+		ssize_t n = write(fd, p, static_cast<unsigned>(left));
 		if (n < 0 && errno == EINTR)
 			continue;
 		if (n <= 0)

@@ -52,6 +52,23 @@ inline const std::string kattisbin =
     program("pancheck-kattis", PANCHECK_KATTIS_BIN);
 inline const std::string cmsbin = program("pancheck-cms", PANCHECK_CMS_BIN);
 
+/* Kattis, DOMjudge and CMS run on Linux only: no emulator runs theirs. */
+inline const bool linuxjudges = emulator.empty();
+
+/*
+ * The name a program is started by, as it shows it: under an emulator of
+ * Windows, the program's own path as Windows names it, whatever was asked.
+ */
+inline std::string
+shownname(const std::string &asked, const std::string &path)
+{
+	if (emulator.empty())
+		return asked;
+	std::string w = "Z:" + path;
+	std::replace(w.begin(), w.end(), '/', '\\');
+	return w;
+}
+
 inline const std::string badgood =
     "<VERIFICATOR> EROARE: Nu se poate citi fisierul cu raspunsul corect";
 inline const std::string badtest =

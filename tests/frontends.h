@@ -48,8 +48,10 @@ class frontendtest : public checkertest
 		SCOPED_TRACE(message);
 		outcome o = outcomeof(message);
 		expecttestlib(correct, test, o, message);
-		expectkattis(correct, test, o, message);
-		expectcms(correct, test, o, message);
+		if (linuxjudges) {
+			expectkattis(correct, test, o, message);
+			expectcms(correct, test, o, message);
+		}
 	}
 
 	void expecttestlib(const std::string &correct, const std::string &test,

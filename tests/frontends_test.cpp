@@ -73,9 +73,11 @@ TEST_F(frontendtest, missingfilesbyname)
 	const std::string none = dir / "none";
 
 	expecttestlib(ok, none, outcome::testunreadable, badtest);
-	expectcms(ok, none, outcome::testunreadable, badtest);
 	expecttestlib(none, none, outcome::juryfault, badgood);
-	expectcms(none, none, outcome::juryfault, badgood);
+	if (linuxjudges) {
+		expectcms(ok, none, outcome::testunreadable, badtest);
+		expectcms(none, none, outcome::juryfault, badgood);
+	}
 }
 
 /* A contestant's bytes, and how every judge is shown them. */
@@ -144,6 +146,8 @@ TEST_F(frontendtest, randombytesneverfailthejudge)
 		result t = exec(testlibbin, {input, test, correct});
 		EXPECT_TRUE(t.status == 0 || t.status == 1) << round;
 		EXPECT_TRUE(printable(t.err)) << round;
+		if (!linuxjudges)
+			continue;
 		result k = exec(kattisbin, {input, correct, feedback}, test);
 		EXPECT_TRUE(k.status == 42 || k.status == 43) << round;
 		EXPECT_TRUE(printable(slurp(feedback / "judgemessage.txt")));
@@ -185,16 +189,16 @@ TEST_F(frontendtest, testlibresultfile)
 	result r = exec(testlibbin, {input, t, a, res});
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.err, "");
-	EXPECT_EQ(slurp(res), right + "\n");
+	EXPECT_EQ(fromtext(slurp(res)), right + "\n");
 
 	r = exec(testlibbin, {input, w, a, res, "-appes"});
 	EXPECT_EQ(r.status, 1);
 	EXPECT_EQ(r.err, "");
-	EXPECT_EQ(slurp(res), xml +
-	                          "<result outcome = \"wrong-answer\">&lt;"
-	                          "VERIFICATOR&gt; EROARE: &lt;&amp;&quot;&gt; "
-	                          "-- Greutate incorecta pe primul taler"
-	                          "</result>\n");
+	EXPECT_EQ(fromtext(slurp(res)),
+	          xml + "<result outcome = \"wrong-answer\">&lt;"
+	                "VERIFICATOR&gt; EROARE: &lt;&amp;&quot;&gt; "
+	                "-- Greutate incorecta pe primul taler"
+	                "</result>\n");
 
 	const std::vector<std::pair<std::vector<std::string>, std::string>>
 	    outcomes = {
@@ -204,11 +208,12 @@ TEST_F(frontendtest, testlibresultfile)
 	    };
 	for (const auto &[args, outcome] : outcomes) {
 		exec(testlibbin, args);
-		EXPECT_EQ(slurp(res).rfind(xml + "<result outcome = \"" +
-		                               outcome + "\">",
-		                           0),
-		          0U)
-		    << slurp(res);
+		EXPECT_EQ(
+		    fromtext(slurp(res))
+		        .rfind(xml + "<result outcome = \"" + outcome + "\">",
+		               0),
+		    0U)
+		    << fromtext(slurp(res));
 	}
 
 	r = exec(testlibbin, {input, t, a, dir / "no" / "result.txt"});
@@ -232,7 +237,7 @@ TEST_F(frontendtest, testlibwrongcallsfail)
 		result r = exec(testlibbin, args);
 		EXPECT_EQ(r.status, 3);
 		EXPECT_EQ(r.err,
-		          "FAIL usage: " + testlibbin +
+		          "FAIL usage: " + shownname(testlibbin, testlibbin) +
 		              " INPUT OUTPUT ANSWER [RESULT [-appes]]\n");
 		EXPECT_EQ(r.out, "");
 	}
@@ -313,7 +318,7 @@ TEST_F(frontendtest, kattisunwritablefeedbackisjudgeerror)
 	}
 }
 
-TEST_F(frontendtest, wrongcallsarejudgeerrors)
+TEST_F(frontendtest, kattisandcmswrongcallsarejudgeerrors)
 {
 	const std::string a = put("a", "1\n2\n");
 	const std::vector<std::vector<std::string>> calls = {
@@ -346,7 +351,21 @@ TEST_F(frontendtest, cmsorderandextraarguments)
 	EXPECT_EQ(r.err, content1("5") + "\n");
 }
 
-TEST_F(frontendtest, unwritableanswerisjudgeerror)
+TEST_F(frontendtest, testlibunwritablemessageisfail)
+{
+	const std::string a = put("a", "1\n2\n");
+	const std::string err = dir / "stderr", out = dir / "stdout";
+
+	EXPECT_EQ(spawnat(testlibbin, {testlibbin, input, a, a}, "/dev/null",
+	                  out, "/dev/full"),
+	          3);
+	EXPECT_EQ(spawnat(testlibbin, {testlibbin, input, a, a, "/dev/full"},
+	                  "/dev/null", out, err),
+	          3);
+	EXPECT_EQ(toclosedpipe(testlibbin, {testlibbin, input, a, a}, 2), 3);
+}
+
+TEST_F(frontendtest, cmsandkattisunwritableanswerisjudgeerror)
 {
 	const std::string a = put("a", "1\n2\n");
 	const std::string err = dir / "stderr", out = dir / "stdout";
@@ -357,26 +376,14 @@ TEST_F(frontendtest, unwritableanswerisjudgeerror)
 	EXPECT_EQ(spawnat(cmsbin, {cmsbin, input, a, a}, "/dev/null", out,
 	                  "/dev/full"),
 	          1);
-	EXPECT_EQ(spawnat(testlibbin, {testlibbin, input, a, a}, "/dev/null",
-	                  out, "/dev/full"),
-	          3);
-	EXPECT_EQ(spawnat(testlibbin, {testlibbin, input, a, a, "/dev/full"},
-	                  "/dev/null", out, err),
-	          3);
+	EXPECT_EQ(toclosedpipe(cmsbin, {cmsbin, input, a, a}, 1), 1);
+	EXPECT_EQ(toclosedpipe(cmsbin, {cmsbin, input, a, a}, 2), 1);
 	EXPECT_EQ(
 	    spawnat(kattisbin, {kattisbin, input, a, "/dev/full"}, a, out, err),
 	    1);
-}
-
-TEST_F(frontendtest, closedpipeisjudgeerror)
-{
-	const std::string a = put("a", "1\n2\n");
-	EXPECT_EQ(toclosedpipe(testlibbin, {testlibbin, input, a, a}, 2), 3);
-	EXPECT_EQ(toclosedpipe(cmsbin, {cmsbin, input, a, a}, 1), 1);
-	EXPECT_EQ(toclosedpipe(cmsbin, {cmsbin, input, a, a}, 2), 1);
-	EXPECT_EQ(toclosedpipe(kattisbin, {kattisbin, input, dir / "none", dir},
-	                       2),
-	          1);
+	EXPECT_EQ(
+	    toclosedpipe(kattisbin, {kattisbin, input, dir / "none", dir}, 2),
+	    1);
 }
 
 } // namespace

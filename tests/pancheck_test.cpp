@@ -105,7 +105,7 @@ TEST_F(checkertest, wrongargumentcountprintsusage)
 	    {bin}, {bin, a}, {bin, a, b, b}, {"judge/pc", a}, {}};
 
 	for (const auto &args : calls) {
-		std::string name = args.empty() ? "" : args[0];
+		std::string name = shownname(args.empty() ? "" : args[0], bin);
 		result r = run(args);
 		EXPECT_EQ(r.out, "Mode d'emploi: " + name +
 		                     " <CORRECT.OUT> <TEST.OUT>");

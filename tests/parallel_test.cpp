@@ -20,8 +20,7 @@ constexpr int runs = 1200;
  * on the shared descriptor out, and waits for them all.
  */
 void
-runall(const std::string &path, const std::vector<job> &jobs, int fd,
-       int out)
+runall(const std::string &path, const std::vector<job> &jobs, int fd, int out)
 {
 	posix_spawn_file_actions_t fa;
 	int running = 0, ws;
@@ -29,8 +28,8 @@ runall(const std::string &path, const std::vector<job> &jobs, int fd,
 
 	posix_spawn_file_actions_init(&fa);
 	for (int i = 0; i <= 2; i++)
-		posix_spawn_file_actions_addopen(&fa, i, "/dev/null",
-		                                 i == 0 ? O_RDONLY : O_WRONLY, 0);
+		posix_spawn_file_actions_addopen(
+		    &fa, i, "/dev/null", i == 0 ? O_RDONLY : O_WRONLY, 0);
 	posix_spawn_file_actions_adddup2(&fa, out, fd);
 	for (int i = 0; i < runs; i++) {
 		std::vector<std::string> argv = jobs[i % jobs.size()].argv;
@@ -96,8 +95,8 @@ class paralleltest : public checkertest
 		expectwhole(piped, jobs);
 
 		const std::string shared = dir / "shared";
-		int f = open(shared.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND,
-		             0600);
+		int f = open(shared.c_str(),
+		             O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
 		ASSERT_GE(f, 0);
 		runall(path, jobs, fd, f);
 		close(f);
@@ -117,32 +116,31 @@ TEST_F(paralleltest, everyprogramwriteswholelines)
 	const std::string fb = dir / "fb";
 	fs::create_directory(fb);
 
-	expectlineswhole(bin,
-	                 {{{bin, a, ok}, right + "\n"},
-	                  {{bin, a, n1}, count1 + "\n"},
-	                  {{bin, a, w1}, content1(word) + "\n"},
-	                  {{bin}, "Mode d'emploi: " + bin +
-	                              " <CORRECT.OUT> <TEST.OUT>\n"}},
-	                 1);
-	expectlineswhole(testlibbin,
-	                 {{{testlibbin, in, ok, a}, "ok " + right + "\n"},
-	                  {{testlibbin, in, n1, a},
-	                   "wrong answer " + count1 + "\n"},
-	                  {{testlibbin, in, w1, a},
-	                   "wrong answer " +
-	                       content1(std::string(64, 'w') + "...") + "\n"}},
-	                 2);
 	expectlineswhole(
-	    cmsbin,
-	    {{{cmsbin, in, a, ok}, right + "\n"},
-	     {{cmsbin, in, a, n1}, count1 + "\n"},
-	     {{cmsbin, in, none, ok}, badgood + "\n"}},
+	    bin,
+	    {{{bin, a, ok}, right + "\n"},
+	     {{bin, a, n1}, count1 + "\n"},
+	     {{bin, a, w1}, content1(word) + "\n"},
+	     {{bin}, "Mode d'emploi: " + bin + " <CORRECT.OUT> <TEST.OUT>\n"}},
+	    1);
+	expectlineswhole(
+	    testlibbin,
+	    {{{testlibbin, in, ok, a}, "ok " + right + "\n"},
+	     {{testlibbin, in, n1, a}, "wrong answer " + count1 + "\n"},
+	     {{testlibbin, in, w1, a},
+	      "wrong answer " + content1(std::string(64, 'w') + "...") + "\n"}},
 	    2);
+	expectlineswhole(cmsbin,
+	                 {{{cmsbin, in, a, ok}, right + "\n"},
+	                  {{cmsbin, in, a, n1}, count1 + "\n"},
+	                  {{cmsbin, in, none, ok}, badgood + "\n"}},
+	                 2);
 	expectlineswhole(kattisbin,
 	                 {{{kattisbin, in, none, fb}, badgood + "\n"},
-	                  {{kattisbin}, "usage: " + kattisbin +
-	                                    " INPUT ANSWER FEEDBACK_DIR "
-	                                    "[FLAGS...] < OUTPUT\n"}},
+	                  {{kattisbin},
+	                   "usage: " + kattisbin +
+	                       " INPUT ANSWER FEEDBACK_DIR "
+	                       "[FLAGS...] < OUTPUT\n"}},
 	                 2);
 }
 
