@@ -31,7 +31,7 @@ main(int argc, char *argv[])
 
 	nopipesignal();
 	if (argc < 4)
-		cmsusage(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+		cmsusage(progname(argc, argv));
 
 	j = judge(openfile(argv[2]), openfile(argv[3]));
 	addverdict(cmsmsg, j, true);

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "pancheck.h"
@@ -42,20 +41,12 @@ kusage(const char *name)
 static bool
 kfeedback(const char *dir)
 {
-	static const char file[] = "/judgemessage.txt";
-	int fd;
-	bool ok;
-
 	add(kpath, dir);
-	add(kpath, file);
+	add(kpath, "/judgemessage.txt");
 	if (kpath.len == sizeof kpath.text)
 		return false;
 	kpath.text[kpath.len] = '\0';
-	fd = open(kpath.text, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-	ok = fd >= 0 && emit(kmsg, fd);
-	if (fd >= 0 && close(fd) != 0)
-		ok = false;
-	return ok;
+	return emitfile(kmsg, kpath.text);
 }
 
 int
@@ -66,7 +57,7 @@ main(int argc, char *argv[])
 
 	nopipesignal();
 	if (argc < 4)
-		kusage(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+		kusage(progname(argc, argv));
 
 	j = judge(openfile(argv[2]), STDIN_FILENO);
 	status = kstatus(j.v);

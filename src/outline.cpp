@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "pancheck.h"
@@ -43,6 +44,26 @@ emit(outline &o, int fd)
 		left -= static_cast<std::size_t>(n);
 	}
 	return true;
+}
+
+/* Writes the line as the whole of the file at path; false if it cannot. */
+bool
+emitfile(outline &o, const char *path)
+{
+	int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	bool ok = fd >= 0 && emit(o, fd);
+
+	if (fd >= 0 && close(fd) != 0)
+		ok = false;
+	o.len = 0;
+	return ok;
+}
+
+/* The name the program was started by; none for an empty argv. */
+const char *
+progname(int argc, char *argv[])
+{
+	return argc > 0 && argv[0] != nullptr ? argv[0] : "";
 }
 
 /* A closed pipe then fails the write instead of killing the process. */

@@ -34,7 +34,7 @@ main(int argc, char *argv[])
 
 	nopipesignal();
 	if (argc != 3)
-		usage(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+		usage(progname(argc, argv));
 
 	j = judge(openfile(argv[1]), openfile(argv[2]));
 	if (j.v != right)

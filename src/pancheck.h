@@ -92,6 +92,8 @@ struct outline {
 void add(outline &o, const char *s);
 void addn(outline &o, const char *s, std::size_t n);
 bool emit(outline &o, int fd);
+bool emitfile(outline &o, const char *path);
+const char *progname(int argc, char *argv[]);
 void nopipesignal();
 
 void addverdict(outline &o, const judgement &j, bool safe);

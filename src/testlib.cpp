@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "pancheck.h"
@@ -77,24 +76,12 @@ tlxml(const char *outcome)
 	add(tlout, "</result>\n");
 }
 
-/* Writes tlout into the result file; false if it cannot be. */
-static bool
-tlresult(const char *path)
-{
-	int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-	bool ok = fd >= 0 && emit(tlout, fd);
-
-	if (fd >= 0 && close(fd) != 0)
-		ok = false;
-	return ok;
-}
-
 int
 main(int argc, char *argv[])
 {
 	const char *arg[5];
 	int narg = 0;
-	const char *name = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+	const char *name = progname(argc, argv);
 	tlanswer a;
 	bool appes, written;
 
@@ -131,9 +118,8 @@ main(int argc, char *argv[])
 			addn(tlout, tlmsg.text, tlmsg.len);
 			add(tlout, "\n");
 		}
-		written = tlresult(arg[3]);
+		written = emitfile(tlout, arg[3]);
 		if (!written) {
-			tlout.len = 0;
 			add(tlout, "FAIL cannot write the result file\n");
 			emit(tlout, STDERR_FILENO);
 		}
