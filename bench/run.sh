@@ -66,25 +66,26 @@ done
 
 echo
 fail=0
+# Says NAME's figure and fails the run if it is over LIMIT.
+atmost() { # NAME FIGURE LIMIT WHAT
+	echo "$1: $2 $4"
+	awk -v f="$2" -v l="$3" 'BEGIN { exit !(f <= l) }' ||
+		{ echo "$1: over target"; fail=1; }
+}
 for c in example testlib kattis cms; do
-	ratio=$(awk -v a="${instr[$c]}" -v b="${instr[floor]}" \
-		'BEGIN { printf "%.3f", a / b }')
-	echo "$c: $ratio x the floor's instructions"
-	awk -v r="$ratio" 'BEGIN { exit !(r <= 1.15) }' ||
-		{ echo "$c: over target"; fail=1; }
+	atmost "$c" "$(awk -v a="${instr[$c]}" -v b="${instr[floor]}" \
+		'BEGIN { printf "%.3f", a / b }')" 1.15 "x the floor's instructions"
 done
 for c in crs crdense; do
-	size=$(stat -c %s "$dir/$c.out")
-	perbyte=$(awk -v a="${instr[$c]}" -v b="$size" \
-		'BEGIN { printf "%.2f", a / b }')
-	echo "$c: $perbyte instructions a byte"
-	awk -v r="$perbyte" 'BEGIN { exit !(r <= 4) }' ||
-		{ echo "$c: over target"; fail=1; }
+	atmost "$c" "$(awk -v a="${instr[$c]}" -v b="$(stat -c %s "$dir/$c.out")" \
+		'BEGIN { printf "%.2f", a / b }')" 4 "instructions a byte"
 done
-[ "${instr[worst]}" -le 4000000 ] || { echo "worst: over target"; fail=1; }
-[ "${instr[digits]}" -le 3000000 ] || { echo "digits: over target"; fail=1; }
+atmost worst "${instr[worst]}" 4000000 instructions
+atmost digits "${instr[digits]}" 3000000 instructions
 [ "${instr[huge]}" -eq "${instr[head]}" ] || { echo "huge: differs from head"; fail=1; }
-read -r _ _ _ rss _ <<<"${timing[10]}"
-[ "$rss" -le 4096 ] || { echo "huge: over 4 MiB"; fail=1; }
+for i in "${!names[@]}"; do
+	[ "${names[$i]}" = huge ] && read -r _ _ _ rss _ <<<"${timing[$i]}"
+done
+atmost huge "$rss" 4096 "KiB at the peak"
 [ $fail -eq 0 ] && echo "all targets met"
 exit $fail

@@ -99,22 +99,29 @@ slurp(const fs::path &p)
 
 /*
  * What a program wrote to a standard stream, with its line ends as LF:
- * under an emulator of Windows, each must be CR LF.
+ * under an emulator of Windows, each must be CR LF, and the lines that
+ * the emulator itself adds (wine's begin "wine: ") are left out, since
+ * they are none of the program's.
  */
 inline std::string
-fromtext(std::string s)
+fromtext(const std::string &s)
 {
 	if (emulator.empty())
 		return s;
 	std::string t;
-	for (char c : s) {
-		if (c == '\n') {
-			EXPECT_TRUE(!t.empty() && t.back() == '\r')
+	for (size_t at = 0, nl; at < s.size(); at = nl + 1) {
+		nl = std::min(s.find('\n', at), s.size() - 1);
+		std::string line = s.substr(at, nl - at + 1);
+		if (line.rfind("wine: ", 0) == 0)
+			continue;
+		if (line.back() == '\n') {
+			EXPECT_TRUE(line.size() > 1 &&
+			            line[line.size() - 2] == '\r')
 			    << "a line end without CR";
-			if (!t.empty() && t.back() == '\r')
-				t.pop_back();
+			if (line.size() > 1 && line[line.size() - 2] == '\r')
+				line.erase(line.size() - 2, 1);
 		}
-		t += c;
+		t += line;
 	}
 	return t;
 }
@@ -280,7 +287,7 @@ class checkertest : public testing::Test
 		int status = spawnat(bin, args, "/dev/null", out, err);
 
 		std::string line = fromtext(slurp(out));
-		EXPECT_EQ(slurp(err), "");
+		EXPECT_EQ(fromtext(slurp(err)), "");
 		EXPECT_TRUE(!line.empty() && line.back() == '\n');
 		EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
 		if (!line.empty())

@@ -145,7 +145,7 @@ TEST_F(frontendtest, randombytesneverfailthejudge)
 
 		result t = exec(testlibbin, {input, test, correct});
 		EXPECT_TRUE(t.status == 0 || t.status == 1) << round;
-		EXPECT_TRUE(printable(t.err)) << round;
+		EXPECT_TRUE(printable(t.err)) << round << ": " << t.err;
 		if (!linuxjudges)
 			continue;
 		result k = exec(kattisbin, {input, correct, feedback}, test);

@@ -178,7 +178,7 @@ TEST_F(checkertest, unwrittenverdictisnotsuccess)
 	const std::string a = put("a", "3 1 2\n5\n");
 	const std::string err = dir / "stderr";
 	EXPECT_EQ(spawn({bin, a, a}, "/dev/full", err), 1);
-	EXPECT_EQ(slurp(err), "");
+	EXPECT_EQ(fromtext(slurp(err)), "");
 }
 
 TEST_F(checkertest, closedpipeisnotsuccess)
