@@ -82,6 +82,7 @@ main(int argc, char *argv[])
 	const char *arg[5];
 	int narg = 0;
 	const char *name = progname(argc, argv);
+	judgement j;
 	tlanswer a;
 	bool appes, written;
 
@@ -102,7 +103,7 @@ main(int argc, char *argv[])
 	if (narg < 3 || (narg == 5 && !appes))
 		tlusage(name);
 
-	judgement j = judge(openfile(arg[2]), openfile(arg[1]));
+	j = judge(openfile(arg[2]), openfile(arg[1]));
 	a = tlanswerfor(j.v);
 	addverdict(tlmsg, j, true);
 
