@@ -209,10 +209,10 @@ class pairs
 };
 
 std::uint64_t
-setting(const char *name, std::uint64_t fallback)
+number(const char *name, std::uint64_t fallback)
 {
-	const char *v = std::getenv(name);
-	return v != nullptr ? std::strtoull(v, nullptr, 10) : fallback;
+	const std::string v = setting(name);
+	return v.empty() ? fallback : std::strtoull(v.c_str(), nullptr, 10);
 }
 
 /* The verdict without the word a first-pan verdict names. */
@@ -233,8 +233,8 @@ class differentialtest : public frontendtest
 
 TEST_F(differentialtest, agreeswithmodelonseededpairs)
 {
-	const std::uint64_t seed = setting("PANCHECK_SEED", 20261222);
-	const std::uint64_t count = setting("PANCHECK_PAIRS", 3000);
+	const std::uint64_t seed = number("PANCHECK_SEED", 20261222);
+	const std::uint64_t count = number("PANCHECK_PAIRS", 3000);
 	pairs gen(seed);
 	std::map<std::string, int> seen;
 	int failures = 0;
