@@ -58,6 +58,7 @@ set(dist_outputs ${dist_files} ${dist}/polygon/check.cpp ${validator}/build
   ${validator}/pancheck-kattis.cpp ${dist}/domjudge/pancheck.zip
   ${dist}/cms/check/checker)
 
+set(dist_windows)
 find_program(PANCHECK_MINGW_CXX
   NAMES x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-g++)
 if(PANCHECK_MINGW_CXX)
@@ -68,8 +69,8 @@ if(PANCHECK_MINGW_CXX)
         ${dist}/windows/${prog}.exe ${dist}/${prog}.cpp
       DEPENDS ${dist}/${prog}.cpp
       VERBATIM)
-    list(APPEND dist_outputs ${dist}/windows/${prog}.exe)
+    list(APPEND dist_windows ${dist}/windows/${prog}.exe)
   endforeach()
 endif()
 
-add_custom_target(dist DEPENDS ${dist_outputs})
+add_custom_target(dist DEPENDS ${dist_outputs} ${dist_windows})

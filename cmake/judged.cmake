@@ -1,5 +1,5 @@
 # The single-file sources built with each judge's own command, with
-# -Wall -Wextra as errors, for the tests to run again: judged_dirs holds
+# -Wall -Wextra as errors, for the tests to run again: judged_builds names
 # one folder of the four programs for each way of building them.
 set(judged ${CMAKE_BINARY_DIR}/judged)
 set(warn -Wall -Wextra -Werror)
@@ -51,10 +51,5 @@ add_custom_command(OUTPUT ${polygon}/pancheck-kattis
 list(APPEND judged_outputs ${polygon}/pancheck-kattis)
 
 # The Windows programs from their single sources too, where they are made.
-foreach(exe IN LISTS dist_outputs)
-  if(exe MATCHES "\\.exe$")
-    list(APPEND judged_outputs ${exe})
-  endif()
-endforeach()
-add_custom_target(judged ALL DEPENDS ${judged_outputs})
+add_custom_target(judged ALL DEPENDS ${judged_outputs} ${dist_windows})
 set(judged_builds ${judges} polygon)

@@ -18,12 +18,19 @@ usage(const char *name)
 	std::exit(failed);
 }
 
-[[noreturn]] static void
-error(const judgement &j)
+/* Writes the verdict line; false if it could not be written. */
+static bool
+say(const judgement &j)
 {
 	addverdict(out, j, false);
 	add(out, "\n");
-	emit(out, STDOUT_FILENO);
+	return emit(out, STDOUT_FILENO);
+}
+
+[[noreturn]] static void
+error(const judgement &j)
+{
+	say(j);
 	std::exit(failed);
 }
 
@@ -40,7 +47,5 @@ main(int argc, char *argv[])
 	if (j.v != right)
 		error(j);
 
-	addverdict(out, j, false);
-	add(out, "\n");
-	return emit(out, STDOUT_FILENO) ? passed : failed;
+	return say(j) ? passed : failed;
 }
