@@ -1,7 +1,7 @@
 # cmake --build build --target dist: what each judge takes, in build/dist/.
 set(dist ${CMAKE_BINARY_DIR}/dist)
 set(onefile ${CMAKE_SOURCE_DIR}/cmake/onefile.cmake)
-set(core_files ${CMAKE_SOURCE_DIR}/src/pancheck.h)
+set(core_files ${CMAKE_SOURCE_DIR}/src/core.h)
 foreach(src IN LISTS core_sources)
   list(APPEND core_files ${CMAKE_SOURCE_DIR}/${src})
 endforeach()

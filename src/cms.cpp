@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "pancheck.h"
+#include "core.h"
 
 enum { cmsdone = 0, cmsfault = 1 };
 
@@ -29,18 +29,23 @@ main(int argc, char *argv[])
 	judgement j;
 	bool written;
 
-	nopipesignal();
+	ignoresignals();
 	if (argc < 4)
 		cmsusage(progname(argc, argv));
 
-	j = judge(openfile(argv[2]), openfile(argv[3]));
+	j = refuseflawed(judge(argv[2], argv[3]));
 	addverdict(cmsmsg, j, true);
 	add(cmsmsg, "\n");
-	/* No score for a fault of the jury's: CMS fails the evaluation. */
-	if (j.v == badgood) {
+	/*
+	 * No score for a fault of the jury's, nor for an output that CMS made
+	 * sure exists before calling: CMS fails the evaluation and retries.
+	 */
+	if (j.v == badgood || j.v == badtest || j.v == badform) {
 		emit(cmsmsg, STDERR_FILENO);
 		return cmsfault;
 	}
+	/* CMS shows the first line to the contestant, these to admins. */
+	addexplanation(cmsmsg, j, "ADMIN_MESSAGE: ");
 	add(cmsscore, j.v == right ? "1.0\n" : "0.0\n");
 	written = emit(cmsscore, STDOUT_FILENO);
 	written = emit(cmsmsg, STDERR_FILENO) && written;

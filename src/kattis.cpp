@@ -8,12 +8,14 @@
 
 #include <unistd.h>
 
-#include "pancheck.h"
+#include "core.h"
 
 enum { kaccepted = 42, krejected = 43, kfault = 1 };
 
 static outline kmsg, kpath, kerr;
 
+/* The output under test comes on standard input, which the judge opens:
+ * an output that cannot be read is the judge's fault too. */
 static int
 kstatus(verdict v)
 {
@@ -21,6 +23,8 @@ kstatus(verdict v)
 	case right:
 		return kaccepted;
 	case badgood:
+	case badtest:
+	case badform:
 		return kfault;
 	default:
 		return krejected;
@@ -55,25 +59,25 @@ main(int argc, char *argv[])
 	judgement j;
 	int status;
 
-	nopipesignal();
-	if (argc < 4)
+	ignoresignals();
+	if (argc < 4 || argv[3][0] == '\0')
 		kusage(progname(argc, argv));
 
-	j = judge(openfile(argv[2]), STDIN_FILENO);
+	j = refuseflawed(judge(argv[2], nullptr));
 	status = kstatus(j.v);
 	addverdict(kmsg, j, true);
 	add(kmsg, "\n");
-	/* The judge keeps a failed run's standard error for its log. */
+	addexplanation(kmsg, j, "");
+	/* The judge adds standard error to the jury's message, so a fault
+	 * goes there only if judgemessage.txt cannot be written. */
 	if (status == kfault)
 		addn(kerr, kmsg.text, kmsg.len);
 	if (!kfeedback(argv[3])) {
 		status = kfault;
-		kerr.len = 0;
 		add(kerr, "cannot write judgemessage.txt in ");
 		add(kerr, argv[3]);
 		add(kerr, "\n");
-	}
-	if (status == kfault)
 		emit(kerr, STDERR_FILENO);
+	}
 	return status;
 }

@@ -5,8 +5,11 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
-#include "pancheck.h"
+#include "core.h"
 
 void
 addn(outline &o, const char *s, std::size_t n)
@@ -22,9 +25,31 @@ add(outline &o, const char *s)
 	addn(o, s, std::strlen(s));
 }
 
+#ifdef _WIN32
+/*
+ * Windows's text mode writes a long line in pieces, so the line ends are
+ * made CR LF here and the descriptor is put in binary mode.
+ */
+static const char *
+towindows(const outline &o, int fd, std::size_t &len)
+{
+	static char text[2 * sizeof o.text];
+
+	len = 0;
+	for (std::size_t i = 0; i < o.len; i++) {
+		if (o.text[i] == '\n')
+			text[len++] = '\r';
+		text[len++] = o.text[i];
+	}
+	_setmode(fd, _O_BINARY);
+	return text;
+}
+#endif
+
 /*
  * Writes the line in one call, so that lines from runs that share an
- * output stay whole; only a partial write is followed by another.
+ * output stay whole; only a partial write is followed by another, and an
+ * output that would block is waited for.
  */
 bool
 emit(outline &o, int fd)
@@ -32,11 +57,15 @@ emit(outline &o, int fd)
 	const char *p = o.text;
 	std::size_t left = o.len;
 
+#ifdef _WIN32
+	p = towindows(o, fd, left);
+#endif
 	o.len = 0;
 	/* A line fits in the unsigned count that Windows's write takes. */
 	while (left > 0) {
 		ssize_t n = write(fd, p, static_cast<unsigned>(left));
-		if (n < 0 && errno == EINTR)
+		if (n < 0 &&
+		    (errno == EINTR || (errno == EAGAIN && waitfor(fd, true))))
 			continue;
 		if (n <= 0)
 			return false;
@@ -50,7 +79,11 @@ emit(outline &o, int fd)
 bool
 emitfile(outline &o, const char *path)
 {
-	int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+	int flags = O_WRONLY | O_CREAT | O_TRUNC;
+#ifdef O_BINARY
+	flags |= O_BINARY;
+#endif
+	int fd = open(path, flags, 0644);
 	bool ok = fd >= 0 && emit(o, fd);
 
 	if (fd >= 0 && close(fd) != 0)
@@ -66,11 +99,15 @@ progname(int argc, char *argv[])
 	return argc > 0 && argv[0] != nullptr ? argv[0] : "";
 }
 
-/* A closed pipe then fails the write instead of killing the process. */
+/* A closed pipe or a file size limit then fails the write instead of
+ * killing the process. */
 void
-nopipesignal()
+ignoresignals()
 {
 #ifdef SIGPIPE
 	std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+	std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }

@@ -1,4 +1,4 @@
-#include "pancheck.h"
+#include "core.h"
 
 /* What a byte is to the words of a line. */
 enum { inword, blank, lineend };
@@ -21,7 +21,7 @@ parseline(textfile &f, pan &s)
 	auto *p = reinterpret_cast<unsigned char *>(s.text);
 	const char **w = s.word;
 
-	textline(f, s.text);
+	s.cut = textline(f, s.text);
 	for (;;) {
 		while (kinds.of[*p] == blank)
 			p++;

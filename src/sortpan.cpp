@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "pancheck.h"
+#include "core.h"
 
 /* Groups of fewer words than this are put in order by insertion. */
 constexpr int fewwords = 16;

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "pancheck.h"
+#include "core.h"
 
 enum { tlok = 0, tlwrong = 1, tlformat = 2, tlfail = 3 };
 
@@ -30,6 +30,7 @@ tlanswerfor(verdict v)
 	case badtest:
 		return {tlformat, "wrong output format ", "presentation-error"};
 	case badgood:
+	case badform:
 		return {tlfail, "FAIL ", "fail"};
 	default:
 		return {tlwrong, "wrong answer ", "wrong-answer"};
@@ -86,7 +87,7 @@ main(int argc, char *argv[])
 	tlanswer a;
 	bool appes, written;
 
-	nopipesignal();
+	ignoresignals();
 	for (int i = 1; i < argc; i++) {
 		if (std::strcmp(argv[i], "--testset") == 0 ||
 		    std::strcmp(argv[i], "--group") == 0) {
@@ -100,10 +101,10 @@ main(int argc, char *argv[])
 	}
 	appes = narg == 5 && (std::strcmp(arg[4], "-appes") == 0 ||
 	                      std::strcmp(arg[4], "-APPES") == 0);
-	if (narg < 3 || (narg == 5 && !appes))
+	if (narg < 3 || (narg == 5 && !appes) || (narg > 3 && *arg[3] == '\0'))
 		tlusage(name);
 
-	j = judge(openfile(arg[2]), openfile(arg[1]));
+	j = refuseflawed(judge(arg[2], arg[1]));
 	a = tlanswerfor(j.v);
 	addverdict(tlmsg, j, true);
 
@@ -121,7 +122,9 @@ main(int argc, char *argv[])
 		}
 		written = emitfile(tlout, arg[3]);
 		if (!written) {
-			add(tlout, "FAIL cannot write the result file\n");
+			add(tlout, "FAIL cannot write the result file ");
+			add(tlout, arg[3]);
+			add(tlout, "\n");
 			emit(tlout, STDERR_FILENO);
 		}
 	}

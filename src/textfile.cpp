@@ -5,8 +5,11 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <poll.h>
+#endif
 
-#include "pancheck.h"
+#include "core.h"
 
 /* The file ends its text at this character, as a text-mode read does. */
 constexpr char textend = 26;
@@ -32,6 +35,30 @@ textopen(textfile &f, int fd)
 	f.len = 0;
 }
 
+/*
+ * Waits until fd can be read, or written if output is set, as a blocking
+ * descriptor would; false if it cannot be waited for.
+ */
+bool
+waitfor(int fd, bool output)
+{
+#ifdef _WIN32
+	(void)fd;
+	(void)output;
+	return false;
+#else
+	struct pollfd p = {fd, static_cast<short>(output ? POLLOUT : POLLIN),
+	                   0};
+	int n;
+
+	do
+		n = poll(&p, 1, -1);
+	while (n < 0 && errno == EINTR);
+	return n > 0;
+#endif
+}
+
+/* A read that is interrupted or would block is not the end of the file. */
 static bool
 fill(textfile &f)
 {
@@ -39,9 +66,12 @@ fill(textfile &f)
 
 	if (f.ended)
 		return false;
-	do
-		n = read(f.fd, f.buf, sizeof f.buf);
-	while (n < 0 && errno == EINTR);
+	while ((n = read(f.fd, f.buf, sizeof f.buf)) < 0) {
+		if (errno == EINTR)
+			continue;
+		if (errno != EAGAIN || !waitfor(f.fd, false))
+			break;
+	}
 	f.pos = 0;
 	f.len = n > 0 ? static_cast<int>(n) : 0;
 	if (n < 0)
@@ -91,17 +121,31 @@ dropcr(char *to, const char *from, size_t n)
 	return static_cast<int>(to - start);
 }
 
+/* Whether any text is left: carriage returns alone are none. */
+static bool
+moretext(textfile &f)
+{
+	while (f.pos < f.len || fill(f)) {
+		f.pos = static_cast<int>(skipcr(f.buf + f.pos, f.buf + f.len) -
+		                         f.buf);
+		if (f.pos < f.len)
+			return f.buf[f.pos] != textend;
+	}
+	return false;
+}
+
 /*
  * Reads the next line of f into line: the read stops after a line feed,
  * after linemax characters or where the text ends, and a NUL is put after
- * what was taken.
+ * what was taken. True if it stopped inside a line that goes on.
  */
-void
+bool
 textline(textfile &f, char *line)
 {
 	int len = 0;
+	bool whole = false;
 
-	while (len < linemax && (f.pos < f.len || fill(f))) {
+	while (!whole && len < linemax && (f.pos < f.len || fill(f))) {
 		const char *p = f.buf + f.pos;
 		auto n =
 		    static_cast<size_t>(std::min(f.len - f.pos, linemax - len));
@@ -118,10 +162,10 @@ textline(textfile &f, char *line)
 		}
 		f.pos += static_cast<int>(n);
 		len += dropcr(line + len, p, n);
-		if (nl != nullptr || end != nullptr)
-			break;
+		whole = nl != nullptr || end != nullptr;
 	}
 	line[len] = '\0';
+	return !whole && len == linemax && moretext(f);
 }
 
 void

@@ -1,4 +1,6 @@
-#include "pancheck.h"
+#include <cstring>
+
+#include "core.h"
 
 /* The messages after the tag, in the order of the verdicts. */
 static const char *const messages[] = {
@@ -11,19 +13,26 @@ static const char *const messages[] = {
     "Greutate incorecta pe al doilea taler",
 };
 
-/* A judge shows this many bytes of the test output's word at most. */
-constexpr int shownbytes = 64;
+/* What is wrong with a correct answer, in the order of the flaws. */
+static const char *const flaws[] = {
+    "",
+    "correct answer: starts with a UTF-8 byte order mark",
+    "correct answer: line 1 is longer than one read (32,766 characters)",
+    "correct answer: line 2 is longer than one read (32,766 characters)",
+};
 
-/* Adds the word as printable ASCII: other bytes, and the backslash, as
- * \xHH, and only its first bytes. */
-static void
-addsafe(outline &o, const char *word)
+/* A judge shows this many bytes of the test output's word at most. */
+constexpr std::size_t shownbytes = 64;
+
+/* Adds n bytes as printable ASCII: other bytes, and the backslash, as
+ * \xHH. */
+void
+addsafe(outline &o, const char *s, std::size_t n)
 {
 	static const char hex[] = "0123456789abcdef";
-	const auto *p = reinterpret_cast<const unsigned char *>(word);
-	int i = 0;
+	const auto *p = reinterpret_cast<const unsigned char *>(s);
 
-	for (; p[i] != '\0' && i < shownbytes; i++) {
+	for (std::size_t i = 0; i < n; i++) {
 		unsigned c = p[i];
 		if (c > 0x20 && c < 0x7f && c != '\\') {
 			char b = static_cast<char>(c);
@@ -33,27 +42,34 @@ addsafe(outline &o, const char *word)
 			addn(o, e, sizeof e);
 		}
 	}
-	if (p[i] != '\0')
-		add(o, "...");
 }
 
 /*
  * Adds the verdict line, without its line end, as pancheck prints it; with
- * safe set, in the form every judge can show.
+ * safe set, in the form every judge can show, only the word's first bytes.
  */
 void
 addverdict(outline &o, const judgement &j, bool safe)
 {
+	if (j.v == badform) {
+		add(o, flaws[j.f]);
+		return;
+	}
 	if (j.v == right) {
 		add(o, "<VERIFICATOR> CORECT!");
 		return;
 	}
 	add(o, "<VERIFICATOR> EROARE: ");
 	if (j.v == content1) {
-		if (safe)
-			addsafe(o, j.word);
-		else
-			add(o, j.word);
+		std::size_t n = std::strlen(j.word);
+		if (!safe)
+			addn(o, j.word, n);
+		else if (n <= shownbytes)
+			addsafe(o, j.word, n);
+		else {
+			addsafe(o, j.word, shownbytes);
+			add(o, "...");
+		}
 	}
 	add(o, messages[j.v]);
 }

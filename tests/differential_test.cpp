@@ -66,6 +66,9 @@ class pairs
 			kind = "aroundthelimit";
 			g1 = t1 = pan(32766 / 4, 3);
 			break;
+		case 9:
+			kind = "byteordermark";
+			break;
 		default:
 			kind = "damaged";
 			break;
@@ -78,6 +81,8 @@ class pairs
 			pad(correct);
 			pad(test);
 		}
+		if (kind == "byteordermark")
+			(pick(2) ? correct : test).insert(0, "\xef\xbb\xbf");
 		if (kind == "damaged") {
 			damage(pick(3) ? test : correct);
 			if (pick(4) == 0)
@@ -254,7 +259,8 @@ TEST_F(differentialtest, agreeswithmodelonseededpairs)
 		}
 		SCOPED_TRACE("seed " + std::to_string(seed) + " pair " +
 		             std::to_string(i) + " (" + kind + ")");
-		expectall(dir / "correct.out", dir / "test.out", want.safeline);
+		expectall(dir / "correct.out", dir / "test.out", want.jury,
+		          want.explanation);
 		if (HasFailure())
 			failures++;
 	}

@@ -118,15 +118,19 @@ TEST_F(frontendtest, hostilewordsareshownsafely)
 	}
 }
 
-/* Every message a judge is given: one line of printable ASCII. */
+/* Every message a judge is given: whole lines of printable ASCII, and
+ * after the first, each line beginning with lead. */
 bool
-printable(const std::string &s)
+printable(const std::string &s, const std::string &lead = "")
 {
 	if (s.empty() || s.back() != '\n')
 		return false;
-	for (size_t i = 0; i + 1 < s.size(); i++)
-		if (s[i] < 0x20 || s[i] > 0x7e)
+	for (size_t i = 0; i + 1 < s.size(); i++) {
+		if (s[i] == '\n' && s.compare(i + 1, lead.size(), lead) != 0)
 			return false;
+		if (s[i] != '\n' && (s[i] < 0x20 || s[i] > 0x7e))
+			return false;
+	}
 	return true;
 }
 
@@ -154,7 +158,7 @@ TEST_F(frontendtest, randombytesneverfailthejudge)
 		result c = exec(cmsbin, {input, correct, test});
 		EXPECT_EQ(c.status, 0) << round;
 		EXPECT_TRUE(c.out == "1.0\n" || c.out == "0.0\n") << round;
-		EXPECT_TRUE(printable(c.err)) << round;
+		EXPECT_TRUE(printable(c.err, "ADMIN_MESSAGE: ")) << round;
 	}
 }
 
@@ -218,7 +222,8 @@ TEST_F(frontendtest, testlibresultfile)
 
 	r = exec(testlibbin, {input, t, a, dir / "no" / "result.txt"});
 	EXPECT_EQ(r.status, 3);
-	EXPECT_EQ(r.err, "FAIL cannot write the result file\n");
+	EXPECT_EQ(r.err, "FAIL cannot write the result file " +
+	                     (dir / "no" / "result.txt").string() + "\n");
 }
 
 TEST_F(frontendtest, testlibwrongcallsfail)
@@ -298,7 +303,9 @@ TEST_F(frontendtest, kattisreadsoutputfromfileorpipe)
 		r = throughpipe(kattisbin, {input, a, feedback, "", "flag"},
 		                "1 3 6\n4 4\n", dir);
 		EXPECT_EQ(r.status, 43);
-		EXPECT_EQ(slurp(fb / "judgemessage.txt"), content1("6") + "\n");
+		EXPECT_EQ(slurp(fb / "judgemessage.txt"),
+		          content1("6") + "\npan 1: 3 expected, 3 found; "
+		                          "missing: 5; extra: 6\n");
 		EXPECT_EQ(listdir(fb), "judgemessage.txt ");
 	}
 }
@@ -343,12 +350,15 @@ TEST_F(frontendtest, cmsorderandextraarguments)
 	const std::string a = put("a", "5 3 1\n4 4\n");
 	const std::string t = put("t", "1 3 6\n4 4\n");
 
+	const std::string admin =
+	    "\nADMIN_MESSAGE: pan 1: 3 expected, 3 found; ";
+
 	result r = exec(cmsbin, {input, a, t, "extra", ""});
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.out, "0.0\n");
-	EXPECT_EQ(r.err, content1("6") + "\n");
+	EXPECT_EQ(r.err, content1("6") + admin + "missing: 5; extra: 6\n");
 	r = exec(cmsbin, {input, t, a});
-	EXPECT_EQ(r.err, content1("5") + "\n");
+	EXPECT_EQ(r.err, content1("5") + admin + "missing: 6; extra: 5\n");
 }
 
 TEST_F(frontendtest, testlibunwritablemessageisfail)

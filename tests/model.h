@@ -8,6 +8,7 @@
  */
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,14 +32,22 @@ textview(const std::string &file)
 	return text;
 }
 
-/* The words of the file's first two reads. */
-inline std::pair<words, words>
-pans(const std::string &file)
+/* The first two reads of a file: their words, and whether each stopped
+ * inside a line that goes on. */
+struct answer {
+	words pan[2];
+	bool cut[2];
+	bool bom;
+};
+
+inline answer
+reads(const std::string &file)
 {
 	const std::string text = textview(file);
-	std::vector<words> got;
+	answer a{};
 	size_t at = 0;
 
+	a.bom = text.rfind("\xef\xbb\xbf", 0) == 0;
 	for (int read = 0; read < 2; read++) {
 		size_t len = std::min<size_t>(32766, text.size() - at);
 		size_t nl = text.find('\n', at);
@@ -46,53 +55,151 @@ pans(const std::string &file)
 			len = nl - at + 1;
 		std::string line = text.substr(at, len);
 		at += len;
+		a.cut[read] =
+		    len == 32766 && line.back() != '\n' && at < text.size();
 		line = line.substr(0, line.find('\0'));
 
-		words w;
 		std::string cur;
 		for (char c : line + ' ') {
 			if (c == ' ' || (c >= '\t' && c <= '\r')) {
 				if (!cur.empty())
-					w.push_back(cur);
+					a.pan[read].push_back(cur);
 				cur.clear();
 			} else {
 				cur += c;
 			}
 		}
-		got.push_back(w);
 	}
-	return {got[0], got[1]};
+	return a;
+}
+
+/* The words of the file's first two reads. */
+inline std::pair<words, words>
+pans(const std::string &file)
+{
+	answer a = reads(file);
+	return {a.pan[0], a.pan[1]};
 }
 
 struct verdict {
 	std::string line;
 	int status;
 	std::string safeline; /* as the judges' front ends show it */
+	std::string jury;     /* the same, or why the correct answer is
+	                         the jury's fault */
+	words explanation;    /* what the jury alone is told of a wrong
+	                         answer */
 };
 
-/* A word as printable ASCII: at most its first 64 bytes, each outside
- * '!' to '~', and the backslash, as \\xHH. */
+/* Every byte as printable ASCII: outside '!' to '~', and the backslash,
+ * as \\xHH. */
 inline std::string
-safe(const std::string &word)
+escaped(const std::string &word)
 {
 	static const char hex[] = "0123456789abcdef";
 	std::string s;
-	for (size_t i = 0; i < word.size() && i < 64; i++) {
-		auto c = static_cast<unsigned char>(word[i]);
+	for (char ch : word) {
+		auto c = static_cast<unsigned char>(ch);
 		if (c >= '!' && c <= '~' && c != '\\')
 			s += static_cast<char>(c);
 		else
 			s += std::string("\\x") + hex[c / 16] + hex[c % 16];
 	}
-	return word.size() > 64 ? s + "..." : s;
+	return s;
+}
+
+/* A word in a verdict line: at most its first 64 bytes. */
+inline std::string
+safe(const std::string &word)
+{
+	return word.size() > 64 ? escaped(word.substr(0, 64)) + "..."
+	                        : escaped(word);
+}
+
+/* A weight in an explanation: a long one by its first and last 32. */
+inline std::string
+shown(const std::string &word)
+{
+	if (word.size() <= 64)
+		return escaped(word);
+	return escaped(word.substr(0, 32)) + "..." +
+	       escaped(word.substr(word.size() - 32));
+}
+
+/* The weights of a that b lacks, each once with its count, the first ten. */
+inline std::string
+lacking(const std::string &label, const words &a, const words &b)
+{
+	std::map<std::string, int> left;
+	for (const std::string &w : a)
+		left[w]++;
+	for (const std::string &w : b)
+		if (left.count(w) != 0)
+			left[w]--;
+	std::vector<std::string> items;
+	for (const auto &[w, n] : left)
+		if (n > 0)
+			items.push_back(
+			    shown(w) +
+			    (n > 1 ? " (x" + std::to_string(n) + ")" : ""));
+	if (items.empty())
+		return "";
+	std::string s = label;
+	for (size_t i = 0; i < items.size() && i < 10; i++)
+		s += (i > 0 ? ", " : "") + items[i];
+	if (items.size() > 10)
+		s += ", ... and " + std::to_string(items.size() - 10) + " more";
+	return s;
+}
+
+inline words
+explain(const answer &g, const answer &t)
+{
+	words lines;
+	for (int p = 0; p < 2; p++) {
+		words a = g.pan[p], b = t.pan[p];
+		std::sort(a.begin(), a.end());
+		std::sort(b.begin(), b.end());
+		if (a == b)
+			continue;
+		lines.push_back("pan " + std::to_string(p + 1) + ": " +
+		                std::to_string(a.size()) + " expected, " +
+		                std::to_string(b.size()) + " found" +
+		                lacking("; missing: ", a, b) +
+		                lacking("; extra: ", b, a));
+	}
+	const std::string longer =
+	    " is longer than one read (32,766 characters): ";
+	if (t.cut[0])
+		lines.push_back("output line 1" + longer +
+		                "its tail was judged as pan 2, and line 2 was "
+		                "not read");
+	else if (t.cut[1])
+		lines.push_back("output line 2" + longer +
+		                "its tail was not read");
+	return lines;
+}
+
+/* Why the front ends refuse a correct answer, or nothing. */
+inline std::string
+flaw(const answer &g)
+{
+	if (g.bom)
+		return "correct answer: starts with a UTF-8 byte order mark";
+	for (int p = 0; p < 2; p++)
+		if (g.cut[p])
+			return "correct answer: line " + std::to_string(p + 1) +
+			       " is longer than one read (32,766 characters)";
+	return "";
 }
 
 inline verdict
 judge(const std::string &correct, const std::string &test)
 {
-	auto [g1, g2] = pans(correct);
-	auto [t1, t2] = pans(test);
+	const answer g = reads(correct), t = reads(test);
+	words g1 = g.pan[0], g2 = g.pan[1], t1 = t.pan[0], t2 = t.pan[1];
 	const std::string e = "<VERIFICATOR> EROARE: ";
+	const std::string jury = flaw(g);
 
 	const std::string c1 = e + "Numar diferit de greutati pe primul taler";
 	const std::string c2 =
@@ -100,19 +207,23 @@ judge(const std::string &correct, const std::string &test)
 	const std::string w2 = e + "Greutate incorecta pe al doilea taler";
 	const std::string w1 = " -- Greutate incorecta pe primul taler";
 	const std::string ok = "<VERIFICATOR> CORECT!";
+	auto wrong = [&](const std::string &line, const std::string &sl) {
+		return verdict{line, 1, sl, jury.empty() ? sl : jury,
+		               jury.empty() ? explain(g, t) : words{}};
+	};
 
 	if (g1.size() != t1.size())
-		return {c1, 1, c1};
+		return wrong(c1, c1);
 	if (g2.size() != t2.size())
-		return {c2, 1, c2};
+		return wrong(c2, c2);
 	for (words *w : {&g1, &g2, &t1, &t2})
 		std::sort(w->begin(), w->end());
 	auto d1 = std::mismatch(g1.begin(), g1.end(), t1.begin());
 	if (d1.first != g1.end())
-		return {e + *d1.second + w1, 1, e + safe(*d1.second) + w1};
+		return wrong(e + *d1.second + w1, e + safe(*d1.second) + w1);
 	if (g2 != t2)
-		return {w2, 1, w2};
-	return {ok, 0, ok};
+		return wrong(w2, w2);
+	return {ok, 0, ok, jury.empty() ? ok : jury, {}};
 }
 
 } // namespace model

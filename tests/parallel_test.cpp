@@ -6,10 +6,10 @@
 namespace
 {
 
-/* One run and the line it must add to the shared output. */
+/* One run and the lines it must add to the shared output, together. */
 struct job {
 	std::vector<std::string> argv;
-	std::string line;
+	std::string lines;
 };
 
 constexpr int atonce = 15;
@@ -51,24 +51,34 @@ runall(const std::string &path, const std::vector<job> &jobs, int fd, int out)
 	posix_spawn_file_actions_destroy(&fa);
 }
 
-/* Every line whole, and each as many times as the runs that write it. */
+/*
+ * Every run's lines whole and together, and each as many times as the
+ * runs that write them: the text is cut, from its start, into the longest
+ * of the runs' texts that it begins with.
+ */
 void
 expectwhole(const std::string &text, const std::vector<job> &jobs)
 {
 	std::map<std::string, int> want, got;
 	for (int i = 0; i < runs; i++)
-		want[jobs[i % jobs.size()].line]++;
-	size_t at = 0, nl;
-	while ((nl = text.find('\n', at)) != std::string::npos) {
-		got[text.substr(at, nl - at + 1)]++;
-		at = nl + 1;
+		want[jobs[i % jobs.size()].lines]++;
+	size_t at = 0;
+	while (at < text.size()) {
+		size_t len = 0;
+		for (const auto &[lines, n] : want)
+			if (lines.size() > len &&
+			    text.compare(at, lines.size(), lines) == 0)
+				len = lines.size();
+		if (len == 0) {
+			ADD_FAILURE()
+			    << "no run wrote: " << text.substr(at, 120);
+			return;
+		}
+		got[text.substr(at, len)]++;
+		at += len;
 	}
-	EXPECT_EQ(at, text.size()) << "a line without its end";
-	for (const auto &[line, n] : got)
-		EXPECT_EQ(want.count(line), 1U)
-		    << n << " times: " << line.substr(0, 120);
-	for (const auto &[line, n] : want)
-		EXPECT_EQ(got[line], n) << line.substr(0, 80);
+	for (const auto &[lines, n] : want)
+		EXPECT_EQ(got[lines], n) << lines.substr(0, 80);
 }
 
 class paralleltest : public checkertest
@@ -132,16 +142,20 @@ TEST_F(paralleltest, everyprogramwriteswholelines)
 	    2);
 	expectlineswhole(cmsbin,
 	                 {{{cmsbin, in, a, ok}, right + "\n"},
-	                  {{cmsbin, in, a, n1}, count1 + "\n"},
+	                  {{cmsbin, in, a, n1},
+	                   count1 + "\nADMIN_MESSAGE: pan 1: 3 expected, 2 "
+	                            "found; missing: 5\n"},
 	                  {{cmsbin, in, none, ok}, badgood + "\n"}},
 	                 2);
-	expectlineswhole(kattisbin,
-	                 {{{kattisbin, in, none, fb}, badgood + "\n"},
-	                  {{kattisbin},
-	                   "usage: " + kattisbin +
-	                       " INPUT ANSWER FEEDBACK_DIR "
-	                       "[FLAGS...] < OUTPUT\n"}},
-	                 2);
+	expectlineswhole(
+	    kattisbin,
+	    {{{kattisbin, in, none, none},
+	      badgood + "\ncannot write judgemessage.txt in " + none + "\n"},
+	     {{kattisbin},
+	      "usage: " + kattisbin +
+	          " INPUT ANSWER FEEDBACK_DIR "
+	          "[FLAGS...] < OUTPUT\n"}},
+	    2);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pancheck.h"
+#include "core.h"
 
 namespace
 {

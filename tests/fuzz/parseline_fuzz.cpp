@@ -2,8 +2,9 @@
  * Hands arbitrary bytes to the reader as a file and checks what must hold
  * for any file: the words are non-empty runs without whitespace or NUL,
  * inside the pan's text and in line order, no read takes more than linemax
- * characters, the first two reads give what the model gives, and each
- * pan read comes out of the sort in byte order.
+ * characters, the first two reads give what the model gives (their words,
+ * and whether each cut its line), and each pan read comes out of the sort
+ * in byte order.
  */
 
 #include <algorithm>
@@ -15,8 +16,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "core.h"
 #include "model.h"
-#include "pancheck.h"
 
 namespace
 {
@@ -80,15 +81,14 @@ LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 	check(in >= 0);
 	textopen(f, in);
 
-	model::words first = checkedread(f, s);
-	model::words second = checkedread(f, s);
+	model::answer want = model::reads(
+	    std::string(reinterpret_cast<const char *>(data), size));
+	check(checkedread(f, s) == want.pan[0]);
+	check(s.cut == want.cut[0]);
+	check(checkedread(f, s) == want.pan[1]);
+	check(s.cut == want.cut[1]);
 	checkedread(f, s);
 	textclose(f);
 	check(!f.failed);
-
-	auto [want1, want2] = model::pans(
-	    std::string(reinterpret_cast<const char *>(data), size));
-	check(first == want1);
-	check(second == want2);
 	return 0;
 }

@@ -1,5 +1,5 @@
-#ifndef PANCHECK_H
-#define PANCHECK_H
+#ifndef CORE_H
+#define CORE_H
 
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +27,9 @@ struct textfile {
 
 int openfile(const char *path);
 void textopen(textfile &f, int fd);
-void textline(textfile &f, char *line);
+bool textline(textfile &f, char *line);
 void textclose(textfile &f);
+bool waitfor(int fd, bool output);
 
 /*
  * The weights on one pan: the line as read, each word ended by a NUL in
@@ -37,6 +38,7 @@ void textclose(textfile &f);
 struct pan {
 	char text[linemax + 1];
 	const char *word[maxwords];
+	bool cut; /* the read stopped inside a line that goes on */
 };
 
 extern pan good1, good2, test1, test2;
@@ -60,6 +62,7 @@ mycmp(const char *a, const char *b)
 }
 
 void sortpan(pan &s, int n);
+void sortpans();
 
 /* How a run is judged: the first check that fails, or right. */
 enum verdict {
@@ -70,14 +73,27 @@ enum verdict {
 	count2,
 	content1,
 	content2,
+	badform, /* the correct answer is in a shape the rules cannot judge */
+};
+
+/* What in the correct answer's shape would misjudge right outputs. */
+enum flaw {
+	sound,
+	bom,   /* its text starts with a UTF-8 byte order mark */
+	long1, /* a read cut line 1 */
+	long2, /* a read cut line 2 */
 };
 
 struct judgement {
 	verdict v;
 	const char *word; /* content1: the test output's word that differs */
+	flaw f;           /* the correct answer's, once it has been read */
 };
 
-judgement judge(int goodfd, int testfd);
+/* Judges the test output (nullptr: standard input) against the correct
+ * answer at the path good. */
+judgement judge(const char *good, const char *test);
+judgement refuseflawed(judgement j);
 
 /*
  * One line of output, built whole so that it leaves in one write. It holds
@@ -94,8 +110,10 @@ void addn(outline &o, const char *s, std::size_t n);
 bool emit(outline &o, int fd);
 bool emitfile(outline &o, const char *path);
 const char *progname(int argc, char *argv[]);
-void nopipesignal();
+void ignoresignals();
 
+void addsafe(outline &o, const char *s, std::size_t n);
 void addverdict(outline &o, const judgement &j, bool safe);
+void addexplanation(outline &o, const judgement &j, const char *lead);
 
 #endif

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "pancheck.h"
+#include "core.h"
 
 enum { passed = 0, failed = 1 };
 
@@ -39,11 +39,11 @@ main(int argc, char *argv[])
 {
 	judgement j;
 
-	nopipesignal();
+	ignoresignals();
 	if (argc != 3)
 		usage(progname(argc, argv));
 
-	j = judge(openfile(argv[1]), openfile(argv[2]));
+	j = judge(argv[1], argv[2]);
 	if (j.v != right)
 		error(j);
 

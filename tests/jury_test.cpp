@@ -1,0 +1,263 @@
+#include <string>
+#include <vector>
+
+#include "frontends.h"
+
+namespace
+{
+
+/* A line of n characters: one-character weights with a blank between. */
+std::string
+line(size_t n)
+{
+	std::string s;
+	while (s.size() < n)
+		s += s.size() % 2 == 0 ? '7' : ' ';
+	return s;
+}
+
+/* n distinct weights, w00 w01 ... */
+std::string
+weights(int n)
+{
+	std::string s;
+	for (int i = 0; i < n; i++) {
+		const char w[] = {'w', static_cast<char>('0' + i / 10),
+		                  static_cast<char>('0' + i % 10), ' '};
+		s.append(w, sizeof w);
+	}
+	return s;
+}
+
+const std::string bom = "\xef\xbb\xbf";
+const std::string long1 =
+    "correct answer: line 1 is longer than one read (32,766 characters)";
+const std::string long2 =
+    "correct answer: line 2 is longer than one read (32,766 characters)";
+const std::string hasbom =
+    "correct answer: starts with a UTF-8 byte order mark";
+
+/* A correct answer, judged against itself: either right, or refused. */
+struct shapecase {
+	std::string name;
+	std::string correct;
+	std::string message; /* what the front ends say */
+};
+
+void
+PrintTo(const shapecase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+std::vector<shapecase>
+shapecases()
+{
+	return {
+	    {"fits32765andlinefeed", line(32765) + "\n4\n", right},
+	    {"cut32766andlinefeed", line(32766) + "\n4\n", long1},
+	    {"fitslastline32766", line(32766), right},
+	    {"fitslastsecondline32766", "4\n" + line(32766), right},
+	    {"cutsecondline32767", "4\n" + line(32767), long2},
+	    {"cutsecondline32766andlinefeed", "4\n" + line(32766) + "\n",
+	     long2},
+	    {"crlfnotcounted", line(32765) + "\r\n4\r\n", right},
+	    {"crsinsidenotcounted",
+	     line(16000) + std::string(40, '\r') + line(16765).substr(1) +
+	         "\r\n4\n",
+	     right},
+	    {"cut32766andcrlf", line(32766) + "\r\n4\r\n", long1},
+	    {"fits32766thencrsonly", "4\n" + line(32766) + "\r\r\r", right},
+	    {"fits32766thentextend", line(32766) + "\x1a" + "5 5\n", right},
+	    {"cut20000words", line(40000) + "\n4\n", long1},
+	    {"bom", bom + "5 3\n4\n", hasbom},
+	    {"bomandcut", bom + line(40000) + "\n", hasbom},
+	    {"bomnotatstart", "5 " + bom + "3\n4\n", right},
+	};
+}
+
+class shapetest : public frontendtest,
+                  public testing::WithParamInterface<shapecase>
+{
+};
+
+TEST_P(shapetest, frontendsrefuseonlyanswersthereadscannotjudge)
+{
+	const shapecase &c = GetParam();
+	const std::string correct = put("correct.out", c.correct);
+	const std::string test = put("test.out", c.correct);
+
+	expectall(correct, test, c.message);
+	/* The classic program keeps the old rules: a self-check passes. */
+	EXPECT_EQ(run({bin, correct, test}).out, right);
+}
+
+INSTANTIATE_TEST_SUITE_P(jury, shapetest, testing::ValuesIn(shapecases()),
+                         [](const testing::TestParamInfo<shapecase> &i) {
+	                         return i.param.name;
+                         });
+
+TEST_F(frontendtest, juryfaultcomesbeforetheoutput)
+{
+	const std::string cut = put("cut", line(32766) + "\n4\n");
+
+	expectall(cut, put("wrong", "1\n"), long1);
+	expectall(cut, dir / "none", long1);
+	expectall(put("bom", bom + "1\n"), put("right", "1\n"), hasbom);
+}
+
+TEST_F(frontendtest, sameshapesintheoutputarethecontestants)
+{
+	const std::string correct = put("correct", "5 3\n4\n");
+
+	expectall(correct, put("bom", bom + "5 3\n4\n"),
+	          content1("\\xef\\xbb\\xbf5"),
+	          {"pan 1: 2 expected, 2 found; missing: 5; extra: "
+	           "\\xef\\xbb\\xbf5"});
+	expectall(correct, put("cut", line(32766) + "\n4\n"), count1,
+	          {"pan 1: 2 expected, 16383 found; missing: 3, 5; extra: 7 "
+	           "(x16383)",
+	           "pan 2: 1 expected, 0 found; missing: 4",
+	           "output line 1 is longer than one read (32,766 "
+	           "characters): its tail was judged as pan 2, and line 2 "
+	           "was not read"});
+}
+
+/* A wrong answer and what the jury alone is told of it. */
+struct whycase {
+	std::string name;
+	std::string correct;
+	std::string test;
+	std::string message;
+	std::vector<std::string> why;
+};
+
+void
+PrintTo(const whycase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+std::vector<whycase>
+whycases()
+{
+	const std::string x50(50, 'x'), y49(49, 'y');
+	const std::string longword = x50 + "\x1b" + y49;
+
+	return {
+	    {"missingonly",
+	     "1 2 3\n\n",
+	     "3 1\n\n",
+	     count1,
+	     {"pan 1: 3 expected, 2 found; missing: 2"}},
+	    {"extraonly",
+	     "1\n\n",
+	     "1 1\n\n",
+	     count1,
+	     {"pan 1: 1 expected, 2 found; extra: 1"}},
+	    {"bothwithmultiplicities",
+	     "1 2 2 2 5 9\n\n",
+	     "3 5 7 1 3 9\n\n",
+	     content1("3"),
+	     {"pan 1: 6 expected, 6 found; missing: 2 (x3); extra: 3 (x2), "
+	      "7"}},
+	    {"expectedtwicegivenonce",
+	     "4 4 6\n\n",
+	     "4 6 6\n\n",
+	     content1("6"),
+	     {"pan 1: 3 expected, 3 found; missing: 4; extra: 6"}},
+	    {"secondpancontents",
+	     "1\n3 4\n",
+	     "1\n4 5\n",
+	     content2,
+	     {"pan 2: 2 expected, 2 found; missing: 3; extra: 5"}},
+	    {"secondpancountonly",
+	     "1 2\n3\n",
+	     "2 1\n3 3\n",
+	     count2,
+	     {"pan 2: 1 expected, 2 found; extra: 3"}},
+	    {"bothpans",
+	     "1 2\n3\n",
+	     "1\n3 4\n",
+	     count1,
+	     {"pan 1: 2 expected, 1 found; missing: 2",
+	      "pan 2: 1 expected, 2 found; extra: 4"}},
+	    {"pansswapped",
+	     "1 2\n3\n",
+	     "3\n1 2\n",
+	     count1,
+	     {"pan 1: 2 expected, 1 found; missing: 1, 2; extra: 3",
+	      "pan 2: 1 expected, 2 found; missing: 3; extra: 1, 2"}},
+	    {"tenweightsallshown",
+	     weights(10) + "\n\n",
+	     "\n\n",
+	     count1,
+	     {"pan 1: 10 expected, 0 found; missing: w00, w01, w02, w03, "
+	      "w04, w05, w06, w07, w08, w09"}},
+	    {"elevenweightscut",
+	     weights(11) + "\n\n",
+	     "\n\n",
+	     count1,
+	     {"pan 1: 11 expected, 0 found; missing: w00, w01, w02, w03, "
+	      "w04, w05, w06, w07, w08, w09, ... and 1 more"}},
+	    {"manyweightscut",
+	     "\n" + weights(40) + "\n",
+	     "\nw05 w05 w05 " + weights(40) + "\n",
+	     count2,
+	     {"pan 2: 40 expected, 43 found; extra: w05 (x3)"}},
+	    {"hostilebytes",
+	     "\x01"
+	     "a \\ ok\n\n",
+	     "ok \xff b%\n\n",
+	     content1("b%"),
+	     {"pan 1: 3 expected, 3 found; missing: \\x01a, \\x5c; extra: "
+	      "b%, \\xff"}},
+	    {"longweights",
+	     longword + " " + std::string(64, 'z') + "\n\n",
+	     x50 + "\n\n",
+	     count1,
+	     {"pan 1: 2 expected, 1 found; missing: " + std::string(32, 'x') +
+	      "..." + std::string(32, 'y') + ", " + std::string(64, 'z') +
+	      "; extra: " + x50}},
+	    {"longweightsdifferingattheirend",
+	     x50 + y49 + "a\n\n",
+	     x50 + y49 + "b\n\n",
+	     content1(x50 + std::string(14, 'y') + "..."),
+	     {"pan 1: 1 expected, 1 found; missing: " + std::string(32, 'x') +
+	      "..." + std::string(31, 'y') + "a; extra: " +
+	      std::string(32, 'x') + "..." + std::string(31, 'y') + "b"}},
+	    {"outputfirstlinecuttwice",
+	     "1\n2\n",
+	     line(70000) + "\n",
+	     count1,
+	     {"pan 1: 1 expected, 16383 found; missing: 1; extra: 7 (x16383)",
+	      "pan 2: 1 expected, 16383 found; missing: 2; extra: 7 (x16383)",
+	      "output line 1 is longer than one read (32,766 characters): "
+	      "its tail was judged as pan 2, and line 2 was not read"}},
+	    {"outputsecondlinecut",
+	     "1\n2\n",
+	     "1\n" + line(32767) + "\n",
+	     count2,
+	     {"pan 2: 1 expected, 16383 found; missing: 2; extra: 7 (x16383)",
+	      "output line 2 is longer than one read (32,766 characters): "
+	      "its tail was not read"}},
+	};
+}
+
+class whytest : public frontendtest, public testing::WithParamInterface<whycase>
+{
+};
+
+TEST_P(whytest, juryistoldwhatdiffers)
+{
+	const whycase &c = GetParam();
+	expectall(put("correct.out", c.correct), put("test.out", c.test),
+	          c.message, c.why);
+}
+
+INSTANTIATE_TEST_SUITE_P(jury, whytest, testing::ValuesIn(whycases()),
+                         [](const testing::TestParamInfo<whycase> &i) {
+	                         return i.param.name;
+                         });
+
+} // namespace
