@@ -207,6 +207,7 @@ TEST_F(frontendtest, testlibresultfile)
 	const std::vector<std::pair<std::vector<std::string>, std::string>>
 	    outcomes = {
 	        {{input, t, a, res, "-appes"}, "accepted"},
+	        {{input, w, a, res, "-APPES"}, "wrong-answer"},
 	        {{input, dir, a, res, "-appes"}, "presentation-error"},
 	        {{input, t, dir, res, "-appes"}, "fail"},
 	    };

@@ -1,0 +1,299 @@
+/*
+ * The programs under the setups a judge host may give them: named pipes,
+ * outputs that arrive late or in pieces, non-blocking and full streams,
+ * a file size limit, closed descriptors and empty arguments.
+ */
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "frontends.h"
+
+namespace
+{
+
+using namespace std::chrono_literals;
+using clock = std::chrono::steady_clock;
+
+/*
+ * Opens a named pipe for writing once its reader has opened it, waiting
+ * until deadline at most; -1 if no reader came.
+ */
+int
+openwriter(const std::string &path, clock::time_point deadline)
+{
+	for (;;) {
+		int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+		if (fd >= 0) {
+			fcntl(fd, F_SETFL, 0);
+			return fd;
+		}
+		if (errno != ENXIO || clock::now() > deadline)
+			return -1;
+		std::this_thread::sleep_for(1ms);
+	}
+}
+
+/* Writes the pieces to fd with a pause between them, then closes it. */
+void
+inpieces(int fd, const std::vector<std::string> &pieces)
+{
+	for (size_t i = 0; i < pieces.size(); i++) {
+		if (i > 0)
+			std::this_thread::sleep_for(200ms);
+		(void)!write(fd, pieces[i].data(), pieces[i].size());
+	}
+	close(fd);
+}
+
+const std::vector<std::string> late = {"1 3", " 5\n4 4\n"};
+
+class hostiletest : public frontendtest
+{
+      protected:
+	std::string fifo(const std::string &name)
+	{
+		const std::string path = dir / name;
+		EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+		return path;
+	}
+
+	/* Runs the program with its test output written in pieces to the
+	 * named pipe at path. */
+	result piecesthroughfifo(const std::string &prog,
+	                         const std::vector<std::string> &args,
+	                         const std::string &path)
+	{
+		std::thread writer([&] {
+			int fd = openwriter(path, clock::now() + 10s);
+			if (fd >= 0)
+				inpieces(fd, late);
+		});
+		result r = exec(prog, args);
+		writer.join();
+		return r;
+	}
+};
+
+TEST_F(hostiletest, outputinpiecesthroughanamedpipe)
+{
+	const std::string a = put("a", "5 3 1\n4 4\n");
+	const std::string t = fifo("t");
+
+	result r = piecesthroughfifo(bin, {a, t}, t);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.out, right + "\n");
+	r = piecesthroughfifo(testlibbin, {input, t, a}, t);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.err, "ok " + right + "\n");
+	r = piecesthroughfifo(cmsbin, {input, a, t}, t);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.out, "1.0\n");
+}
+
+TEST_F(hostiletest, kattisoutputinpiecesthroughapipe)
+{
+	const std::string a = put("a", "5 3 1\n4 4\n");
+	const fs::path fb = dir / "fb";
+	fs::create_directory(fb);
+
+	for (bool nonblocking : {false, true}) {
+		int p[2];
+		ASSERT_EQ(pipe(p), 0);
+		if (nonblocking)
+			fcntl(p[0], F_SETFL, O_NONBLOCK);
+		std::thread writer([&] { inpieces(p[1], late); });
+		posix_spawn_file_actions_t fa;
+		posix_spawn_file_actions_init(&fa);
+		posix_spawn_file_actions_adddup2(&fa, p[0], 0);
+		posix_spawn_file_actions_addclose(&fa, p[1]);
+		int status = start(kattisbin, {kattisbin, input, a, fb}, &fa);
+		posix_spawn_file_actions_destroy(&fa);
+		writer.join();
+		close(p[0]);
+		EXPECT_EQ(status, 42) << "non-blocking: " << nonblocking;
+		EXPECT_EQ(slurp(fb / "judgemessage.txt"), right + "\n");
+	}
+}
+
+TEST_F(hostiletest, correctansweropenedreadandclosedfirst)
+{
+	const std::string a = fifo("a"), t = fifo("t");
+	bool order = true, closed = false;
+
+	std::signal(SIGPIPE, SIG_IGN);
+	/* The programs that take the test output by name. */
+	for (const auto &[prog, args] :
+	     std::vector<std::pair<std::string, std::vector<std::string>>>{
+	         {bin, {a, t}},
+	         {testlibbin, {input, t, a}},
+	         {cmsbin, {input, a, t}}}) {
+		std::thread writer([&, prog = prog] {
+			auto deadline = clock::now() + 5s;
+			int g = openwriter(a, deadline);
+			if (g < 0) {
+				/* Opened in the wrong order: end it. */
+				order = false;
+				close(openwriter(t, deadline + 5s));
+				close(openwriter(a, deadline + 10s));
+				return;
+			}
+			(void)!write(g, "5 3 1\n4 4\n", 10);
+			int o = openwriter(t, deadline);
+			/* Its reader gone, the correct answer is closed. */
+			closed = write(g, "\n", 1) < 0 && errno == EPIPE;
+			close(g);
+			if (o >= 0)
+				inpieces(o, {"1 3 5\n4 4\n"});
+		});
+		result r = exec(prog, args);
+		writer.join();
+		EXPECT_TRUE(order) << prog;
+		EXPECT_TRUE(closed) << prog;
+		EXPECT_EQ(r.status, 0) << prog;
+	}
+}
+
+TEST_F(hostiletest, kattisclosedinputisjudgeerror)
+{
+	const std::string a = put("a", "1\n2\n");
+	const fs::path fb = dir / "fb";
+	fs::create_directory(fb);
+	posix_spawn_file_actions_t fa;
+
+	posix_spawn_file_actions_init(&fa);
+	posix_spawn_file_actions_addclose(&fa, 0);
+	int status = start(kattisbin, {kattisbin, input, a, fb}, &fa);
+	posix_spawn_file_actions_destroy(&fa);
+	EXPECT_EQ(status, 1);
+	EXPECT_EQ(slurp(fb / "judgemessage.txt"), badtest + "\n");
+}
+
+/*
+ * Runs the program with its standard stream fd on a non-blocking pipe
+ * that is full until a reader drains it 0.2 s later; returns its status
+ * and what came after the filling.
+ */
+result
+tofullpipe(const std::string &prog, const std::vector<std::string> &argv,
+           int fd)
+{
+	int p[2];
+	if (pipe(p) != 0)
+		throw std::runtime_error("no pipe");
+	fcntl(p[1], F_SETFL, O_NONBLOCK);
+	std::string junk(4096, 'j');
+	size_t filled = 0;
+	ssize_t n;
+	while ((n = write(p[1], junk.data(), junk.size())) > 0)
+		filled += static_cast<size_t>(n);
+	std::string got;
+	std::thread reader([&] {
+		std::this_thread::sleep_for(200ms);
+		char buf[65536];
+		ssize_t k;
+		while ((k = read(p[0], buf, sizeof buf)) > 0)
+			got.append(buf, static_cast<size_t>(k));
+	});
+	posix_spawn_file_actions_t fa;
+	posix_spawn_file_actions_init(&fa);
+	posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+	for (int i = 1; i <= 2; i++)
+		if (i != fd)
+			posix_spawn_file_actions_addopen(&fa, i, "/dev/null",
+			                                 O_WRONLY, 0);
+	posix_spawn_file_actions_adddup2(&fa, p[1], fd);
+	posix_spawn_file_actions_addclose(&fa, p[0]);
+	int status = -1;
+	try {
+		status = start(prog, argv, &fa);
+	} catch (...) {
+		close(p[1]);
+		reader.join();
+		throw;
+	}
+	close(p[1]);
+	reader.join();
+	close(p[0]);
+	posix_spawn_file_actions_destroy(&fa);
+	return {got.substr(std::min(filled, got.size())), "", status};
+}
+
+TEST_F(hostiletest, fullnonblockingoutputiswaitedfor)
+{
+	const std::string a = put("a", "5 3 1\n4 4\n");
+	const std::string t = put("t", "1 3 5\n4 4\n");
+
+	result r = tofullpipe(bin, {bin, a, t}, 1);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.out, right + "\n");
+	r = tofullpipe(testlibbin, {testlibbin, input, t, a}, 2);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.out, "ok " + right + "\n");
+	r = tofullpipe(cmsbin, {cmsbin, input, a, t}, 1);
+	EXPECT_EQ(r.status, 0);
+	EXPECT_EQ(r.out, "1.0\n");
+}
+
+/* A run under a file size limit, its output fd to a file. */
+struct limitcase {
+	std::string name;
+	std::vector<std::string> argv; /* after the program's path */
+	int fd;
+	int status[2]; /* with no byte allowed, and with 10 */
+};
+
+TEST_F(hostiletest, filesizelimitgivesthedocumentedstatus)
+{
+	const std::string a = put("a", "5 3 1\n4 4\n");
+	const std::string t = put("t", "1 3 5\n4 4\n");
+	const std::string fb = dir / "fb";
+	fs::create_directory(fb);
+	const std::string out = dir / "out", err = dir / "err";
+	const std::vector<limitcase> cases = {
+	    {bin, {a, t}, 1, {1, 1}},
+	    {testlibbin, {input, t, a}, 2, {3, 3}},
+	    {testlibbin, {input, t, a, dir / "result"}, 1, {3, 3}},
+	    {kattisbin, {input, a, fb}, 1, {1, 1}},
+	    {cmsbin, {input, a, t}, 1, {1, 0}},
+	    {cmsbin, {input, a, t}, 2, {1, 1}},
+	};
+
+	for (int i = 0; i < 2; i++) {
+		const std::string limit = i == 0 ? "--fsize=0" : "--fsize=10";
+		for (const limitcase &c : cases) {
+			std::vector<std::string> argv = {"prlimit", limit, "--",
+			                                 c.name};
+			argv.insert(argv.end(), c.argv.begin(), c.argv.end());
+			int status = spawnat("/usr/bin/prlimit", argv, t,
+			                     c.fd == 1 ? out : "/dev/null",
+			                     c.fd == 2 ? err : "/dev/null");
+			EXPECT_EQ(status, c.status[i])
+			    << c.name << " " << limit;
+			/* A part of the line written is not the line. */
+			if (c.name == bin) {
+				EXPECT_EQ(slurp(out), right.substr(0, 10 * i));
+			}
+		}
+	}
+}
+
+TEST_F(hostiletest, emptyfeedbackdirorresultiswrongcall)
+{
+	const std::string a = put("a", "1\n2\n");
+
+	result k = exec(kattisbin, {input, a, ""}, a);
+	EXPECT_EQ(k.status, 1);
+	EXPECT_EQ(k.err.rfind("usage: ", 0), 0U) << k.err;
+	for (const auto &args : std::vector<std::vector<std::string>>{
+	         {input, a, a, ""}, {input, a, a, "", "-appes"}}) {
+		result r = exec(testlibbin, args);
+		EXPECT_EQ(r.status, 3);
+		EXPECT_EQ(r.err.rfind("FAIL usage: ", 0), 0U) << r.err;
+	}
+}
+
+} // namespace
