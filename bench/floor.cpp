@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The process floor: a program that starts and does nothing. */
 int
 main()

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Writes the benchmark's answer files into a directory: the same files
  * for the same build, so that instruction counts can be compared.
@@ -77,6 +78,18 @@ main(int argc, char *argv[])
 	fs::create_directory(dir / "feedback");
 	pair(dir, "worst", digits(16383, 1), digits(16383, 1));
 	pair(dir, "digits", digits(3276, 10), digits(3276, 10));
+
+	/* A wrong answer at the largest size, every weight differing: the
+	 * correct answer's words are all 1 and 2, the output's 3 and 4. */
+	std::string a, b;
+	for (int i = 0; i < 16383; i++) {
+		a += i % 2 ? "1 " : "2 ";
+		b += i % 2 ? "3 " : "4 ";
+	}
+	a.pop_back();
+	b.pop_back();
+	put(dir / "differ.ans", a + "\n" + a + "\n");
+	put(dir / "differ.out", b + "\n" + b + "\n");
 
 	/* 1 GiB of output whose first line is 64 KiB of words, and its
 	 * first 128 KiB alone. */

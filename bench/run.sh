@@ -7,6 +7,7 @@
 set -euo pipefail
 floor=$1 bin=$2 gen=$3 measure=$4
 runs=${PANCHECK_BENCH_RUNS:-500}
+seed=${PANCHECK_BENCH_SEED:-$(date +%s)}
 
 command -v valgrind >/dev/null || {
 	echo "bench: valgrind is needed (apt-get install valgrind)" >&2
@@ -17,43 +18,58 @@ trap 'rm -rf "$dir"' EXIT
 "$gen" "$dir"
 pc=$bin/pancheck
 
-# Each case: its name, its target, its command and its standard input.
-names=() targets=() cmds=() ins=()
+# Each case: its name, its target, the exit status every run must have,
+# its command and its standard input.
+names=() targets=() statuses=() cmds=() ins=()
 bench() {
-	names+=("$1") targets+=("$2") cmds+=("$3") ins+=("${4:-/dev/null}")
+	names+=("$1") targets+=("$2") statuses+=("$3") cmds+=("$4")
+	ins+=("${5:-/dev/null}")
 }
-bench floor "" "$floor"
-bench example "at most 1.15x floor" "$pc $dir/example.ans $dir/example.out"
-bench testlib "at most 1.15x floor" \
+bench floor "" 0 "$floor"
+bench example "at most 1.15x floor" 0 "$pc $dir/example.ans $dir/example.out"
+bench testlib "at most 1.15x floor" 0 \
 	"$bin/pancheck-testlib $dir/none $dir/example.out $dir/example.ans"
-bench kattis "at most 1.15x floor" \
+bench kattis "at most 1.15x floor" 42 \
 	"$bin/pancheck-kattis $dir/none $dir/example.ans $dir/feedback" \
 	"$dir/example.out"
-bench cms "at most 1.15x floor" \
+bench cms "at most 1.15x floor" 0 \
 	"$bin/pancheck-cms $dir/none $dir/example.ans $dir/example.out"
-bench worst "at most 4,000,000" "$pc $dir/worst.ans $dir/worst.out"
-bench digits "at most 3,000,000" "$pc $dir/digits.ans $dir/digits.out"
-bench crlf "" "$pc $dir/crlf.ans $dir/crlf.out"
-bench crs "at most 4 a byte" "$pc $dir/empty.ans $dir/crs.out"
-bench crdense "at most 4 a byte" "$pc $dir/empty.ans $dir/crdense.out"
-bench huge "same as head" "$pc $dir/huge.ans $dir/huge.out"
-bench head "" "$pc $dir/huge.ans $dir/head.out"
+bench worst "at most 4,000,000" 0 "$pc $dir/worst.ans $dir/worst.out"
+bench digits "at most 3,000,000" 0 "$pc $dir/digits.ans $dir/digits.out"
+bench crlf "" 0 "$pc $dir/crlf.ans $dir/crlf.out"
+bench crs "at most 4 a byte" 0 "$pc $dir/empty.ans $dir/crs.out"
+bench crdense "at most 4 a byte" 1 "$pc $dir/empty.ans $dir/crdense.out"
+bench huge "same as head" 0 "$pc $dir/huge.ans $dir/huge.out"
+bench head "" 0 "$pc $dir/huge.ans $dir/head.out"
+bench verdict "" 1 "$pc $dir/differ.ans $dir/differ.out"
+bench explained "at most 1.1x verdict" 43 \
+	"$bin/pancheck-kattis $dir/none $dir/differ.ans $dir/feedback" \
+	"$dir/differ.out"
 
-# Instructions of one run, in an empty environment as a judge may give.
+# Instructions of one run, in an empty environment as a judge may give;
+# a run that ends otherwise than its case says stops the benchmark.
 declare -A instr
 for i in "${!names[@]}"; do
+	status=0
 	# shellcheck disable=SC2086
 	log=$(env -i valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-		${cmds[$i]} <"${ins[$i]}" 2>&1 >/dev/null || true)
+		${cmds[$i]} <"${ins[$i]}" 2>&1 >/dev/null) || status=$?
+	if [ "$status" -ne "${statuses[$i]}" ]; then
+		echo "bench: ${names[$i]} exited $status, not ${statuses[$i]}" >&2
+		exit 1
+	fi
 	instr[${names[$i]}]=$(sed -n 's/.*Collected : //p' <<<"$log")
 done
 
 args=()
 for i in "${!cmds[@]}"; do
 	# shellcheck disable=SC2206
-	args+=(${cmds[$i]} "<${ins[$i]}" --)
+	args+=(${cmds[$i]} "<${ins[$i]}" "?${statuses[$i]}" --)
 done
-mapfile -t timing < <("$measure" "$runs" "${args[@]:0:${#args[@]}-1}")
+echo "timing $runs rounds, each in an order shuffled from seed $seed" \
+	"(PANCHECK_BENCH_SEED)"
+mapfile -t timing < <("$measure" "$runs" "$seed" "${args[@]:0:${#args[@]}-1}")
+[ ${#timing[@]} -eq ${#names[@]} ] || { echo "bench: timing failed" >&2; exit 1; }
 
 echo "| case | instructions | target | wall us, median (p10-p90) | peak RSS KiB | page faults |"
 echo "|---|---:|---|---|---:|---:|"
@@ -82,6 +98,8 @@ for c in crs crdense; do
 done
 atmost worst "${instr[worst]}" 4000000 instructions
 atmost digits "${instr[digits]}" 3000000 instructions
+atmost explained "$(awk -v a="${instr[explained]}" -v b="${instr[verdict]}" \
+	'BEGIN { printf "%.3f", a / b }')" 1.1 "x the verdict alone"
 [ "${instr[huge]}" -eq "${instr[head]}" ] || { echo "huge: differs from head"; fail=1; }
 for i in "${!names[@]}"; do
 	[ "${names[$i]}" = huge ] && read -r _ _ _ rss _ <<<"${timing[$i]}"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * pancheck-cms: the checker as CMS runs a task's checker.
  *	pancheck-cms INPUT CORRECT OUTPUT [MORE...]
@@ -30,6 +31,8 @@ main(int argc, char *argv[])
 	bool written;
 
 	ignoresignals();
+	if (askedversion(argc, argv))
+		return showversion("pancheck-cms") ? cmsdone : cmsfault;
 	if (argc < 4)
 		cmsusage(progname(argc, argv));
 

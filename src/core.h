@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #ifndef CORE_H
 #define CORE_H
 
@@ -110,6 +111,8 @@ void addn(outline &o, const char *s, std::size_t n);
 bool emit(outline &o, int fd);
 bool emitfile(outline &o, const char *path);
 const char *progname(int argc, char *argv[]);
+bool askedversion(int argc, char *argv[]);
+bool showversion(const char *name);
 void ignoresignals();
 
 void addsafe(outline &o, const char *s, std::size_t n);

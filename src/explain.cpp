@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include <cstring>
 
 #include "core.h"
@@ -34,51 +35,86 @@ addweight(outline &o, const char *w)
 	addsafe(o, w + n - endbytes, endbytes);
 }
 
+/* The first weights of a list, each with how many times it is lacking,
+ * and how many distinct weights the list has in all. */
+struct lacking {
+	const char *w[shownweights];
+	int times[shownweights];
+	int distinct;
+};
+
+static void
+note(lacking &l, const char *w, int times)
+{
+	if (l.distinct < shownweights) {
+		l.w[l.distinct] = w;
+		l.times[l.distinct] = times;
+	}
+	l.distinct++;
+}
+
+/* Where the run of words equal to a[i] ends: by doubling steps, then by
+ * halving, so that a long run costs few comparisons. */
+static int
+runend(const char *const *a, int i, int n)
+{
+	int lo = i, step = 1, hi;
+
+	while (lo + step < n && mycmp(a[lo + step], a[i]) == 0) {
+		lo += step;
+		step *= 2;
+	}
+	hi = lo + step < n ? lo + step : n;
+	while (hi - lo > 1) {
+		int mid = lo + (hi - lo) / 2;
+		if (mycmp(a[mid], a[i]) == 0)
+			lo = mid;
+		else
+			hi = mid;
+	}
+	return hi;
+}
+
 /*
- * Adds, after label, the weights of the sorted list a that the sorted
- * list b lacks, counted as multisets: each distinct weight once, with how
- * many times it is lacking. Nothing at all if b lacks none.
+ * Merges the sorted pans g and t, a run of equal words at a time: what t
+ * lacks of g is missing, what g lacks of t is extra, as multisets.
  */
 static void
-addlacking(outline &o, const char *label, const char *const *a, int na,
-           const char *const *b, int nb)
+difference(const pan &g, int ng, const pan &t, int nt, lacking &missing,
+           lacking &extra)
 {
-	int distinct = 0;
-
-	for (int i = 0, k = 0; i < na;) {
-		int r = 1, s = 0;
-		while (i + r < na && mycmp(a[i], a[i + r]) == 0)
-			r++;
-		while (k < nb && mycmp(b[k], a[i]) < 0)
-			k++;
-		while (k + s < nb && mycmp(b[k + s], a[i]) == 0)
-			s++;
-		if (r > s && distinct++ < shownweights) {
-			add(o, distinct == 1 ? label : ", ");
-			addweight(o, a[i]);
-			if (r - s > 1) {
-				add(o, " (x");
-				addnumber(o, r - s);
-				add(o, ")");
-			}
-		}
-		i += r;
-		k += s;
-	}
-	if (distinct > shownweights) {
-		add(o, ", ... and ");
-		addnumber(o, distinct - shownweights);
-		add(o, " more");
+	for (int i = 0, k = 0; i < ng || k < nt;) {
+		int c = i == ng   ? 1
+		        : k == nt ? -1
+		                  : mycmp(g.word[i], t.word[k]);
+		int ie = c <= 0 ? runend(g.word, i, ng) : i;
+		int ke = c >= 0 ? runend(t.word, k, nt) : k;
+		if (ie - i > ke - k)
+			note(missing, g.word[i], (ie - i) - (ke - k));
+		if (ke - k > ie - i)
+			note(extra, t.word[k], (ke - k) - (ie - i));
+		i = ie;
+		k = ke;
 	}
 }
 
-static bool
-samewords(const pan &a, const pan &b, int n)
+static void
+addlacking(outline &o, const char *label, const lacking &l)
 {
-	for (int i = 0; i < n; i++)
-		if (mycmp(a.word[i], b.word[i]) != 0)
-			return false;
-	return true;
+	for (int i = 0; i < l.distinct && i < shownweights; i++) {
+		add(o, i == 0 ? label : ", ");
+		addweight(o, l.w[i]);
+		if (l.times[i] > 1) {
+			add(o, " (x");
+			addnumber(o, l.times[i]);
+			add(o, ")");
+		}
+	}
+	if (l.distinct > shownweights) {
+		add(o, ", ... and ");
+		addnumber(o, l.distinct - shownweights);
+		add(o, " more");
+	}
 }
 
 /* A line for pan p if its weights differ: the counts, what is missing
@@ -87,7 +123,10 @@ static void
 addpan(outline &o, const char *lead, int p, const pan &g, int ng, const pan &t,
        int nt)
 {
-	if (ng == nt && samewords(g, t, ng))
+	lacking missing{}, extra{};
+
+	difference(g, ng, t, nt, missing, extra);
+	if (ng == nt && missing.distinct == 0)
 		return;
 	add(o, lead);
 	add(o, "pan ");
@@ -97,8 +136,8 @@ addpan(outline &o, const char *lead, int p, const pan &g, int ng, const pan &t,
 	add(o, " expected, ");
 	addnumber(o, nt);
 	add(o, " found");
-	addlacking(o, "; missing: ", g.word, ng, t.word, nt);
-	addlacking(o, "; extra: ", t.word, nt, g.word, ng);
+	addlacking(o, "; missing: ", missing);
+	addlacking(o, "; extra: ", extra);
 	add(o, "\n");
 }
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * pancheck-kattis: the checker as an output validator for Kattis's
  * problemtools and DOMjudge.
@@ -10,7 +11,7 @@
 
 #include "core.h"
 
-enum { kaccepted = 42, krejected = 43, kfault = 1 };
+enum { kaccepted = 42, krejected = 43, kfault = 1, kshown = 0 };
 
 static outline kmsg, kpath, kerr;
 
@@ -60,6 +61,8 @@ main(int argc, char *argv[])
 	int status;
 
 	ignoresignals();
+	if (askedversion(argc, argv))
+		return showversion("pancheck-kattis") ? kshown : kfault;
 	if (argc < 4 || argv[3][0] == '\0')
 		kusage(progname(argc, argv));
 

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -97,6 +98,24 @@ const char *
 progname(int argc, char *argv[])
 {
 	return argc > 0 && argv[0] != nullptr ? argv[0] : "";
+}
+
+/* Whether the one argument asks for the program's version. */
+bool
+askedversion(int argc, char *argv[])
+{
+	return argc == 2 && std::strcmp(argv[1], "--version") == 0;
+}
+
+/* Writes the program's name and version; false if it cannot. */
+bool
+showversion(const char *name)
+{
+	static outline o;
+
+	add(o, name);
+	add(o, " " PANCHECK_VERSION "\n");
+	return emit(o, STDOUT_FILENO);
 }
 
 /* A closed pipe or a file size limit then fails the write instead of

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * pancheck-testlib: the checker as a testlib-style judge runs it.
  *	pancheck-testlib [--testset T] [--group G] INPUT OUTPUT ANSWER
@@ -77,6 +78,19 @@ tlxml(const char *outcome)
 	add(tlout, "</result>\n");
 }
 
+/*
+ * Writes the result file. A sandbox may forbid opening any file for
+ * writing (DMOJ's does), so /dev/stdout is written as the descriptor it
+ * names, without an open.
+ */
+static bool
+toresult(const char *path)
+{
+	if (std::strcmp(path, "/dev/stdout") == 0)
+		return emit(tlout, STDOUT_FILENO);
+	return emitfile(tlout, path);
+}
+
 int
 main(int argc, char *argv[])
 {
@@ -88,6 +102,8 @@ main(int argc, char *argv[])
 	bool appes, written;
 
 	ignoresignals();
+	if (askedversion(argc, argv))
+		return showversion("pancheck-testlib") ? tlok : tlfail;
 	for (int i = 1; i < argc; i++) {
 		if (std::strcmp(argv[i], "--testset") == 0 ||
 		    std::strcmp(argv[i], "--group") == 0) {
@@ -120,7 +136,7 @@ main(int argc, char *argv[])
 			addn(tlout, tlmsg.text, tlmsg.len);
 			add(tlout, "\n");
 		}
-		written = emitfile(tlout, arg[3]);
+		written = toresult(arg[3]);
 		if (!written) {
 			add(tlout, "FAIL cannot write the result file ");
 			add(tlout, arg[3]);

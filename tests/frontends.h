@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #ifndef FRONTENDS_H
 #define FRONTENDS_H
 

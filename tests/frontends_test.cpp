@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 #include <csignal>
 #include <random>
 #include <string>
@@ -324,6 +325,30 @@ TEST_F(frontendtest, kattisunwritablefeedbackisjudgeerror)
 		                     feedback + "\n");
 		EXPECT_EQ(r.out, "");
 	}
+}
+
+TEST_F(frontendtest, versionaloneprintsnameandversion)
+{
+	const std::vector<std::pair<std::string, std::string>> programs = {
+	    {testlibbin, "pancheck-testlib"},
+	    {kattisbin, "pancheck-kattis"},
+	    {cmsbin, "pancheck-cms"},
+	};
+
+	for (const auto &[path, name] : programs) {
+		if (!linuxjudges && name != "pancheck-testlib")
+			continue;
+		result r = exec(path, {"--version"});
+		EXPECT_EQ(r.status, 0) << name;
+		EXPECT_EQ(r.out, name + " " PANCHECK_VERSION "\n");
+		EXPECT_EQ(r.err, "") << name;
+	}
+	/* The classic program takes exactly two arguments, whatever they are.
+	 */
+	result r = exec(bin, {"--version"});
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.out, "Mode d'emploi: " + shownname(bin, bin) +
+	                     " <CORRECT.OUT> <TEST.OUT>\n");
 }
 
 TEST_F(frontendtest, kattisandcmswrongcallsarejudgeerrors)

@@ -1,9 +1,11 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * The programs under the setups a judge host may give them: named pipes,
  * outputs that arrive late or in pieces, non-blocking and full streams,
  * a file size limit, closed descriptors and empty arguments.
  */
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -279,6 +281,32 @@ TEST_F(hostiletest, filesizelimitgivesthedocumentedstatus)
 			}
 		}
 	}
+}
+
+TEST_F(hostiletest, resultonstandardoutputneedsnoopen)
+{
+	const std::string a = put("a", "5 3 1\n4 4\n");
+	const std::string t = put("t", "1 3 6\n4 4\n");
+	int sv[2];
+
+	/* A socket cannot be opened by name, as a sandbox forbids it. */
+	ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+	posix_spawn_file_actions_t fa;
+	posix_spawn_file_actions_init(&fa);
+	posix_spawn_file_actions_adddup2(&fa, sv[1], 1);
+	posix_spawn_file_actions_addclose(&fa, sv[0]);
+	int status =
+	    start(testlibbin, {testlibbin, input, t, a, "/dev/stdout"}, &fa);
+	posix_spawn_file_actions_destroy(&fa);
+	close(sv[1]);
+	std::string got;
+	char buf[4096];
+	ssize_t n;
+	while ((n = read(sv[0], buf, sizeof buf)) > 0)
+		got.append(buf, static_cast<size_t>(n));
+	close(sv[0]);
+	EXPECT_EQ(status, 1);
+	EXPECT_EQ(got, content1("6") + "\n");
 }
 
 TEST_F(hostiletest, emptyfeedbackdirorresultiswrongcall)

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * Hands arbitrary bytes to the reader as a file and checks what must hold
  * for any file: the words are non-empty runs without whitespace or NUL,
