@@ -81,7 +81,8 @@ main(int argc, char *argv[])
 		return 2;
 	}
 	const int runs = std::atoi(argv[1]);
-	std::mt19937 rng(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
+	std::mt19937 rng(
+	    static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
 	std::vector<command> cmds(1);
 
 	for (int i = 3; i < argc; i++) {

@@ -52,4 +52,6 @@ list(APPEND judged_outputs ${polygon}/pancheck-kattis)
 
 # The Windows programs from their single sources too, where they are made.
 add_custom_target(judged ALL DEPENDS ${judged_outputs} ${dist_windows})
+# The single sources are dist's: made once, before the judges build them.
+add_dependencies(judged dist)
 set(judged_builds ${judges} polygon)
