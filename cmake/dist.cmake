@@ -60,10 +60,11 @@ add_custom_command(OUTPUT ${dist}/domjudge/pancheck.zip
   DEPENDS ${validator}/build ${validator}/pancheck-kattis.cpp
   VERBATIM)
 
-# Built from the single source, as a judge would, and always static.
+# Built from the single source, as a judge would, and always static; at
+# C++17, which clang 14 does not default to.
 add_custom_command(OUTPUT ${dist}/cms/check/checker
   COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}/cms/check
-  COMMAND ${CMAKE_CXX_COMPILER} -O2 -static -s -o ${dist}/cms/check/checker
+  COMMAND ${CMAKE_CXX_COMPILER} -std=c++17 -O2 -static -s -o ${dist}/cms/check/checker
     ${dist}/pancheck-cms.cpp
   DEPENDS ${dist}/pancheck-cms.cpp
   VERBATIM)
@@ -80,7 +81,7 @@ if(PANCHECK_MINGW_CXX)
   foreach(prog pancheck pancheck-testlib)
     add_custom_command(OUTPUT ${dist}/windows/${prog}.exe
       COMMAND ${CMAKE_COMMAND} -E make_directory ${dist}/windows
-      COMMAND ${PANCHECK_MINGW_CXX} -O2 -static -o
+      COMMAND ${PANCHECK_MINGW_CXX} -std=c++17 -O2 -static -o
         ${dist}/windows/${prog}.exe ${dist}/${prog}.cpp
       DEPENDS ${dist}/${prog}.cpp
       VERBATIM)

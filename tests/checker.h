@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/personality.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,6 +160,16 @@ start(const std::string &path, const std::vector<std::string> &argv,
 	posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
 
 	if (!emulator.empty()) {
+		/*
+		 * Wine maps its shared user data at a fixed address; in a
+		 * randomized address space something is sometimes there
+		 * already, and the run fails before the program starts
+		 * ("failed to map the shared user data: c0000018"). The
+		 * emulator inherits a fixed layout from here instead.
+		 */
+		static const int fixed =
+		    personality(personality(0xffffffff) | ADDR_NO_RANDOMIZE);
+		(void)fixed;
 		args = {emulator, path};
 		if (!argv.empty())
 			args.insert(args.end(), argv.begin() + 1, argv.end());

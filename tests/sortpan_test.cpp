@@ -108,4 +108,67 @@ INSTANTIATE_TEST_SUITE_P(
                     shape{"prefixesofeachother", 3000, 6, 0, 1, false}),
     [](const testing::TestParamInfo<shape> &i) { return i.param.name; });
 
+/* Every size a small group may have, and some past it, with one odd word
+ * first or last: each bound of the sort's loops meets it. */
+TEST(sortpan, oddwordfirstorlastineverygroupsize)
+{
+	for (size_t n = 2; n <= 40; n++) {
+		for (const char *odd : {"a", "c", "bb", "b\x01"}) {
+			words w(n - 1, "b");
+			w.push_back(odd);
+			ASSERT_EQ(sorted(w), bycomparison(w))
+			    << n << " last " << odd;
+			std::rotate(w.rbegin(), w.rbegin() + 1, w.rend());
+			ASSERT_EQ(sorted(w), bycomparison(w))
+			    << n << " first " << odd;
+			/* The same group one byte deeper. */
+			for (std::string &x : w)
+				x = std::string(1, 'p').append(x);
+			ASSERT_EQ(sorted(w), bycomparison(w))
+			    << n << " deeper " << odd;
+		}
+	}
+}
+
+/* Every byte a word may hold, alone, in pairs and after a shared byte. */
+TEST(sortpan, everybytevalue)
+{
+	words w;
+	for (int c = 255; c >= 1; c--) {
+		const char b = static_cast<char>(c);
+		w.emplace_back(1, b);
+		w.push_back(w.back());
+		w.back() += static_cast<char>(256 - c);
+		w.emplace_back("q");
+		w.back() += b;
+	}
+	ASSERT_EQ(sorted(w), bycomparison(w));
+}
+
+/*
+ * Many groups waiting at once: at each depth, one group of 16 words for
+ * every byte but the last, whose group is split next, until the line is
+ * full.
+ */
+TEST(sortpan, manygroupswaiting)
+{
+	words w;
+	size_t chars = 0;
+	auto fits = [&](const std::string &x) {
+		chars += x.size() + 1;
+		return chars <= linemax;
+	};
+	for (std::string prefix; chars <= linemax; prefix += '\xff')
+		for (int c = 1; c < 255; c++)
+			for (int k = 0; k < 16; k++)
+				if (std::string x =
+				        prefix + static_cast<char>(c);
+				    fits(x))
+					w.push_back(x);
+	/* Each group waits behind the deepest: more than a few hundred. */
+	ASSERT_GT(w.size() / 16, 600U);
+	std::reverse(w.begin(), w.end());
+	ASSERT_EQ(sorted(w), bycomparison(w));
+}
+
 } // namespace
