@@ -49,6 +49,34 @@ pair(const fs::path &dir, const std::string &name,
 	put(dir / (name + ".out"), shuffled(p1) + "\n" + shuffled(p2) + "\n");
 }
 
+/* The same words on both lines, the output's in reverse order. */
+static void
+reversed(const fs::path &dir, const std::string &name,
+         std::vector<std::string> w)
+{
+	const std::string line = join(w);
+	std::reverse(w.begin(), w.end());
+	put(dir / (name + ".ans"), line + "\n" + line + "\n");
+	put(dir / (name + ".out"), join(w) + "\n" + join(w) + "\n");
+}
+
+/* Words made by make(i) for i = 0, 1, ... while a line of them fits in
+ * one read with its line feed. */
+template <class F>
+static std::vector<std::string>
+fill(F make)
+{
+	std::vector<std::string> w;
+	size_t chars = 0;
+	for (int i = 0;; i++) {
+		std::string x = make(i);
+		if (chars + x.size() + 1 > 32766)
+			return w;
+		chars += x.size() + 1;
+		w.push_back(x);
+	}
+}
+
 static std::vector<std::string>
 digits(int count, int maxlen)
 {
@@ -78,6 +106,48 @@ main(int argc, char *argv[])
 	fs::create_directory(dir / "feedback");
 	pair(dir, "worst", digits(16383, 1), digits(16383, 1));
 	pair(dir, "digits", digits(3276, 10), digits(3276, 10));
+
+	/* The shapes near the limit: each line one full read, the output
+	 * right, shuffled or reversed. */
+	std::uniform_int_distribution<int> digit(0, 9), high(128, 255);
+	auto tendigits = fill([&](int) {
+		std::string x;
+		for (int k = 0; k < 10; k++)
+			x += static_cast<char>('0' + digit(rng));
+		return x;
+	});
+	pair(dir, "tendigit", tendigits, tendigits);
+	std::vector<std::string> longshared;
+	for (int i = 0; i < 15; i++) {
+		std::string x(1996, 'x');
+		for (int k = 0; k < 4; k++)
+			x += static_cast<char>('a' + (i >> (k * 2) & 3));
+		longshared.push_back(x);
+	}
+	reversed(dir, "longshared", longshared);
+	reversed(dir, "longequal",
+	         std::vector<std::string>(15, std::string(2100, 'e')));
+	auto highbytes = fill([&](int) {
+		std::string x;
+		for (int k = 0; k < 3; k++)
+			x += static_cast<char>(high(rng));
+		return x;
+	});
+	pair(dir, "highbytes", highbytes, highbytes);
+	auto prefix27 = fill(
+	    [&](int i) { return std::string(27, 'p') + std::to_string(i); });
+	pair(dir, "prefix27", prefix27, prefix27);
+	reversed(dir, "prefixchain",
+	         fill([](int i) { return std::string(i + 1, 'a'); }));
+	auto groups = fill([](int i) {
+		if (i >= 300)
+			return std::string(40000, 'x');
+		return std::string(100, static_cast<char>('A' + i / 15)) +
+		       static_cast<char>('a' + i % 15);
+	});
+	reversed(dir, "groups100", groups);
+	auto four = fill([](int i) { return std::string(1 + i % 4, '7'); });
+	pair(dir, "fourwords", four, four);
 
 	/* A wrong answer at the largest size, every weight differing: the
 	 * correct answer's words are all 1 and 2, the output's 3 and 4. */

@@ -37,6 +37,10 @@ bench cms "at most 1.15x floor" 0 \
 bench worst "at most 4,000,000" 0 "$pc $dir/worst.ans $dir/worst.out"
 bench digits "at most 3,000,000" 0 "$pc $dir/digits.ans $dir/digits.out"
 bench crlf "" 0 "$pc $dir/crlf.ans $dir/crlf.out"
+for shape in tendigit longshared longequal highbytes prefix27 prefixchain \
+	groups100 fourwords; do
+	bench "$shape" "" 0 "$pc $dir/$shape.ans $dir/$shape.out"
+done
 bench crs "at most 4 a byte" 0 "$pc $dir/empty.ans $dir/crs.out"
 bench crdense "at most 4 a byte" 1 "$pc $dir/empty.ans $dir/crdense.out"
 bench huge "same as head" 0 "$pc $dir/huge.ans $dir/huge.out"
