@@ -159,6 +159,31 @@ TEST_F(hostiletest, correctansweropenedreadandclosedfirst)
 	}
 }
 
+TEST_F(hostiletest, onedescriptorleftisenough)
+{
+	const std::string a = put("a", "5 3 1\n4 4\n");
+	const std::string t = put("t", "1 3 5\n4 4\n");
+	const std::string fb = dir / "fb";
+	fs::create_directory(fb);
+	const std::vector<std::pair<std::vector<std::string>, int>> runs = {
+	    {{bin, a, t}, 0},
+	    {{testlibbin, input, t, a}, 0},
+	    {{kattisbin, input, a, fb}, 42},
+	    {{cmsbin, input, a, t}, 0},
+	};
+
+	/* Standard input, output and error, and one more. */
+	for (const auto &[args, status] : runs) {
+		std::vector<std::string> argv = {"prlimit", "--nofile=4", "--"};
+		argv.insert(argv.end(), args.begin(), args.end());
+		EXPECT_EQ(spawnat("/usr/bin/prlimit", argv, t, dir / "out",
+		                  dir / "err"),
+		          status)
+		    << args[0] << ": " << slurp(dir / "out")
+		    << slurp(dir / "err");
+	}
+}
+
 TEST_F(hostiletest, kattisclosedinputisjudgeerror)
 {
 	const std::string a = put("a", "1\n2\n");
