@@ -107,7 +107,7 @@ main(int argc, char *argv[])
 	for (int i = 1; i < argc; i++) {
 		if (std::strcmp(argv[i], "--testset") == 0 ||
 		    std::strcmp(argv[i], "--group") == 0) {
-			if (++i == argc)
+			if (++i == argc || argv[i][0] == '\0')
 				tlusage(name);
 			continue;
 		}

@@ -238,6 +238,7 @@ TEST_F(frontendtest, testlibwrongcallsfail)
 	    {input, a, a, a, "-xml"},
 	    {input, a, a, a, "-appes", "more"},
 	    {input, a, a, "--testset"},
+	    {input, a, a, "--group", ""},
 	};
 
 	for (const auto &args : calls) {
