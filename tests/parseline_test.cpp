@@ -144,4 +144,32 @@ INSTANTIATE_TEST_SUITE_P(lines, parselinetest, testing::ValuesIn(linecases()),
 	                         return i.param.name;
                          });
 
+/*
+ * Every byte value but NUL and code 26 (the end of the text), each in
+ * turn: the blanks within a line separate words, carriage returns are
+ * dropped, and every other byte is a word of its own, alone and next to
+ * its neighbours.
+ */
+TEST(parseline, everybytevalue)
+{
+	const std::string blank = " \t\v\f";
+	std::string alone, joined;
+	words want, together(1);
+	for (int c = 1; c < 256; c++) {
+		const char b = static_cast<char>(c);
+		if (c == '\n' || c == '\r' || c == 26 ||
+		    blank.find(b) != std::string::npos)
+			continue;
+		alone += b;
+		alone += blank[static_cast<size_t>(c) % blank.size()];
+		want.emplace_back(1, b);
+		together[0] += b;
+		joined += b;
+		if (c % 7 == 0)
+			joined += '\r';
+	}
+	EXPECT_EQ(readfile(alone + "\n" + joined + "\n", 2),
+	          (std::vector<words>{want, together}));
+}
+
 } // namespace
