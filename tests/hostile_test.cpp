@@ -172,15 +172,24 @@ TEST_F(hostiletest, onedescriptorleftisenough)
 	    {{cmsbin, input, a, t}, 0},
 	};
 
-	/* Standard input, output and error, and one more. */
+	/* Standard input, output and error, and one more: whatever the test
+	 * itself was given is closed first. */
 	for (const auto &[args, status] : runs) {
-		std::vector<std::string> argv = {"prlimit", "--nofile=4", "--"};
+		std::vector<std::string> argv = {"/usr/bin/prlimit",
+		                                 "--nofile=4", "--"};
 		argv.insert(argv.end(), args.begin(), args.end());
-		EXPECT_EQ(spawnat("/usr/bin/prlimit", argv, t, dir / "out",
-		                  dir / "err"),
-		          status)
-		    << args[0] << ": " << slurp(dir / "out")
-		    << slurp(dir / "err");
+		posix_spawn_file_actions_t fa;
+		posix_spawn_file_actions_init(&fa);
+		posix_spawn_file_actions_addopen(&fa, 0, t.c_str(), O_RDONLY,
+		                                 0);
+		posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY,
+		                                 0);
+		posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY,
+		                                 0);
+		posix_spawn_file_actions_addclosefrom_np(&fa, 3);
+		int got = start(argv[0], argv, &fa);
+		posix_spawn_file_actions_destroy(&fa);
+		EXPECT_EQ(got, status) << args[0];
 	}
 }
 
