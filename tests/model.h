@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace model
@@ -74,22 +73,13 @@ reads(const std::string &file)
 	return a;
 }
 
-/* The words of the file's first two reads. */
-inline std::pair<words, words>
-pans(const std::string &file)
-{
-	answer a = reads(file);
-	return {a.pan[0], a.pan[1]};
-}
-
 struct verdict {
 	std::string line;
 	int status;
-	std::string safeline; /* as the judges' front ends show it */
-	std::string jury;     /* the same, or why the correct answer is
-	                         the jury's fault */
-	words explanation;    /* what the jury alone is told of a wrong
-	                         answer */
+	std::string jury;  /* what the judges' front ends say: the line made
+	                      safe, or why the correct answer is the jury's
+	                      fault */
+	words explanation; /* what the jury alone is told of a wrong answer */
 };
 
 /* Every byte as printable ASCII: outside '!' to '~', and the backslash,
@@ -209,7 +199,7 @@ judge(const std::string &correct, const std::string &test)
 	const std::string w1 = " -- Greutate incorecta pe primul taler";
 	const std::string ok = "<VERIFICATOR> CORECT!";
 	auto wrong = [&](const std::string &line, const std::string &sl) {
-		return verdict{line, 1, sl, jury.empty() ? sl : jury,
+		return verdict{line, 1, jury.empty() ? sl : jury,
 		               jury.empty() ? explain(g, t) : words{}};
 	};
 
@@ -224,7 +214,7 @@ judge(const std::string &correct, const std::string &test)
 		return wrong(e + *d1.second + w1, e + safe(*d1.second) + w1);
 	if (g2 != t2)
 		return wrong(w2, w2);
-	return {ok, 0, ok, jury.empty() ? ok : jury, {}};
+	return {ok, 0, jury.empty() ? ok : jury, {}};
 }
 
 } // namespace model
