@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 /*
  * One read of a line takes at most linemax characters. A word and the
@@ -33,12 +34,14 @@ void textclose(textfile &f);
 bool waitfor(int fd, bool output);
 
 /*
- * The weights on one pan: the line as read, each word ended by a NUL in
- * place, and where each word begins, in line order until sorted.
+ * The weights on one pan: the line as read, its blanks made NULs so that
+ * each word ends in place, and where each word begins, in line order until
+ * sorted. The text has room for sixteen bytes read or written at its end,
+ * and the list for the four starts that one step of the scan may write.
  */
 struct pan {
-	char text[linemax + 1];
-	const char *word[maxwords];
+	char text[linemax + 1 + 16];
+	std::uint16_t word[maxwords + 4];
 	bool cut; /* the read stopped inside a line that goes on */
 };
 
@@ -46,20 +49,82 @@ extern pan good1, good2, test1, test2;
 extern std::int16_t ng1, ng2, nt1, nt2;
 
 std::int16_t parseline(textfile &f, pan &s);
+int scanline8(pan &s, int len);
+#ifdef __SSE2__
+int scanline16(pan &s, int len);
+#endif
 
-/* Byte order, as strcmp gives it, but inline: the sort and the checks
- * call it often. */
+/* Takes the words of the first len bytes of s.text, as wide a step at a
+ * time as the machine has. */
+inline int
+scanline(pan &s, int len)
+{
+#ifdef __SSE2__
+	return scanline16(s, len);
+#else
+	return scanline8(s, len);
+#endif
+}
+
+inline const char *
+wordat(const pan &s, int i)
+{
+	return s.text + s.word[i];
+}
+
+/* Eight bytes as one number, the first byte lowest, on every machine. */
+inline std::uint64_t
+load8(const char *p)
+{
+	const auto *b = reinterpret_cast<const unsigned char *>(p);
+	return std::uint64_t{b[0]} | std::uint64_t{b[1]} << 8 |
+	       std::uint64_t{b[2]} << 16 | std::uint64_t{b[3]} << 24 |
+	       std::uint64_t{b[4]} << 32 | std::uint64_t{b[5]} << 40 |
+	       std::uint64_t{b[6]} << 48 | std::uint64_t{b[7]} << 56;
+}
+
+constexpr std::uint64_t ones = 0x0101010101010101ULL;
+constexpr std::uint64_t high = 0x8080808080808080ULL;
+constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
+
+/* The high bit of each byte of v that is not zero; no sum carries out of
+ * its byte. */
+inline std::uint64_t
+nonzero(std::uint64_t v)
+{
+	return (((v & low7) + low7) | v) & high;
+}
+
+/*
+ * Byte order, as strcmp gives it. The first eight bytes are compared as
+ * one number, which decides for most words; longer ones go on in strcmp.
+ * A word is followed by more of its pan's text, so eight bytes can be read.
+ */
 inline int
 mycmp(const char *a, const char *b)
 {
-	const auto *p = reinterpret_cast<const unsigned char *>(a);
-	const auto *q = reinterpret_cast<const unsigned char *>(b);
+	std::uint64_t x = load8(a), y = load8(b);
+	std::uint64_t stop = nonzero(x ^ y) | (~nonzero(x) & high);
 
-	while (*p != '\0' && *p == *q) {
-		p++;
-		q++;
-	}
-	return *p - *q;
+	if (stop == 0)
+		return std::strcmp(a + 8, b + 8);
+	int at = __builtin_ctzll(stop) / 8;
+	return static_cast<unsigned char>(a[at]) -
+	       static_cast<unsigned char>(b[at]);
+}
+
+/* Whether two words are one: their first eight bytes as one number up to
+ * the first NUL, then strcmp for longer ones. */
+inline bool
+sameword(const char *a, const char *b)
+{
+	std::uint64_t x = load8(a), y = load8(b);
+	std::uint64_t nul = (x - ones) & ~x & high;
+
+	/* The bits up to the first NUL's, or all of them. */
+	if (((x ^ y) & (nul ^ (nul - 1))) != 0)
+		return false;
+	return nul != 0 || std::strcmp(a + 8, b + 8) == 0;
 }
 
 void sortpan(pan &s, int n);

@@ -53,21 +53,21 @@ note(lacking &l, const char *w, int times)
 	l.distinct++;
 }
 
-/* Where the run of words equal to a[i] ends: by doubling steps, then by
- * halving, so that a long run costs few comparisons. */
+/* Where the run of words equal to word i of s ends: by doubling steps,
+ * then by halving, so that a long run costs few comparisons. */
 static int
-runend(const char *const *a, int i, int n)
+runend(const pan &s, int i, int n)
 {
 	int lo = i, step = 1, hi;
 
-	while (lo + step < n && mycmp(a[lo + step], a[i]) == 0) {
+	while (lo + step < n && sameword(wordat(s, lo + step), wordat(s, i))) {
 		lo += step;
 		step *= 2;
 	}
 	hi = lo + step < n ? lo + step : n;
 	while (hi - lo > 1) {
 		int mid = lo + (hi - lo) / 2;
-		if (mycmp(a[mid], a[i]) == 0)
+		if (sameword(wordat(s, mid), wordat(s, i)))
 			lo = mid;
 		else
 			hi = mid;
@@ -86,13 +86,13 @@ difference(const pan &g, int ng, const pan &t, int nt, lacking &missing,
 	for (int i = 0, k = 0; i < ng || k < nt;) {
 		int c = i == ng   ? 1
 		        : k == nt ? -1
-		                  : mycmp(g.word[i], t.word[k]);
-		int ie = c <= 0 ? runend(g.word, i, ng) : i;
-		int ke = c >= 0 ? runend(t.word, k, nt) : k;
+		                  : mycmp(wordat(g, i), wordat(t, k));
+		int ie = c <= 0 ? runend(g, i, ng) : i;
+		int ke = c >= 0 ? runend(t, k, nt) : k;
 		if (ie - i > ke - k)
-			note(missing, g.word[i], (ie - i) - (ke - k));
+			note(missing, wordat(g, i), (ie - i) - (ke - k));
 		if (ke - k > ie - i)
-			note(extra, t.word[k], (ke - k) - (ie - i));
+			note(extra, wordat(t, k), (ke - k) - (ie - i));
 		i = ie;
 		k = ke;
 	}

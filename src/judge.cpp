@@ -40,6 +40,44 @@ flawof()
 	return sound;
 }
 
+/* Four places of a list as one number. */
+static std::uint64_t
+load4(const std::uint16_t *w)
+{
+	std::uint64_t v;
+
+	std::memcpy(&v, w, sizeof v);
+	return v;
+}
+
+/*
+ * Where the sorted pans a and b, of n words each, first differ; n if
+ * nowhere. The sort leaves each run of one word as one place repeated, so
+ * a pair of places that repeats the pair before is the same pair of words;
+ * after one, such pairs are passed over four at a time.
+ */
+static int
+firstdifference(const pan &a, const pan &b, int n)
+{
+	constexpr std::uint64_t four = 0x0001000100010001ULL;
+	/* No word starts here, so the first pair is always compared. */
+	std::uint16_t x = 0xffff, y = 0xffff;
+
+	for (int i = 0; i < n; i++) {
+		if (a.word[i] == x && b.word[i] == y) {
+			while (i + 4 < n && load4(a.word + i + 1) == x * four &&
+			       load4(b.word + i + 1) == y * four)
+				i += 4;
+			continue;
+		}
+		x = a.word[i];
+		y = b.word[i];
+		if (!sameword(a.text + x, b.text + y))
+			return i;
+	}
+	return n;
+}
+
 /* Puts the four pans in byte order, once. */
 void
 sortpans()
@@ -76,12 +114,10 @@ judge(const char *good, const char *test)
 	if (nt2 != ng2)
 		return {count2, nullptr, f};
 	sortpans();
-	for (int i = 0; i < ng1; i++)
-		if (mycmp(good1.word[i], test1.word[i]) != 0)
-			return {content1, test1.word[i], f};
-	for (int i = 0; i < ng2; i++)
-		if (mycmp(good2.word[i], test2.word[i]) != 0)
-			return {content2, nullptr, f};
+	if (int i = firstdifference(good1, test1, ng1); i < ng1)
+		return {content1, wordat(test1, i), f};
+	if (firstdifference(good2, test2, ng2) < ng2)
+		return {content2, nullptr, f};
 	return {right, nullptr, f};
 }
 

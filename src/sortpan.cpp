@@ -1,5 +1,6 @@
 /* SPDX-License-Identifier: MIT */
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "core.h"
@@ -7,103 +8,266 @@
 /* Groups of fewer words than this are put in order by insertion. */
 constexpr int fewwords = 16;
 
-/* Words that agree on their first d bytes, still to be put in order. */
+/* Words s.word[at] on that agree on their first d bytes, still to be put
+ * in order; splits counts the splits that made the group. */
 struct wordgroup {
-	const char **w;
+	int at;
 	int n;
 	int d;
+	int splits;
 };
 
-static int
-byteat(const char *w, int d)
+static bool
+before(const pan &s, std::uint16_t a, std::uint16_t b, int d)
 {
-	return static_cast<unsigned char>(w[d]);
+	return mycmp(s.text + a + d, s.text + b + d) < 0;
 }
 
-static void
-insertsort(const char **w, int n, int d)
+/*
+ * The eight bytes of a word from p as one number, the first byte highest,
+ * and the bytes after its end as NULs: two words compare as their numbers
+ * do, unless both go on past the eight.
+ */
+static std::uint64_t
+keyat(const char *p)
 {
-	for (int i = 1; i < n; i++) {
-		const char *x = w[i];
+	std::uint64_t x = load8(p);
+	std::uint64_t nul = (x - ones) & ~x & high;
+
+	return __builtin_bswap64(x & ((nul & (0 - nul)) - 1));
+}
+
+/* Whether word a comes before word b, their keys being ka and kb. */
+static bool
+keybefore(const char *a, std::uint64_t ka, const char *b, std::uint64_t kb)
+{
+	if (ka != kb)
+		return ka < kb;
+	return (ka & 0xff) != 0 && mycmp(a + 8, b + 8) < 0;
+}
+
+/* Puts a small group in order by insertion, on the keys of its words. */
+static void
+insertsort(pan &s, const wordgroup &g)
+{
+	std::uint16_t *w = s.word + g.at;
+	const char *text = s.text + g.d;
+	std::uint64_t key[fewwords];
+
+	if (g.n == 2) {
+		if (before(s, w[1], w[0], g.d))
+			std::swap(w[0], w[1]);
+		return;
+	}
+	for (int i = 0; i < g.n; i++) {
+		std::uint16_t x = w[i];
+		std::uint64_t kx = keyat(text + x);
 		int k = i;
-		for (; k > 0 && mycmp(w[k - 1] + d, x + d) > 0; k--)
+		for (; k > 0 &&
+		       keybefore(text + x, kx, text + w[k - 1], key[k - 1]);
+		     k--) {
 			w[k] = w[k - 1];
+			key[k] = key[k - 1];
+		}
 		w[k] = x;
+		key[k] = kx;
 	}
 }
 
-/* Moves d on past the bytes that every word of g shares; false if they
- * are all one word. */
+/* Whether every word of g has the same next eight bytes, none of them a
+ * NUL. */
 static bool
-skipshared(wordgroup &g)
+shared8(const pan &s, const wordgroup &g)
 {
+	const std::uint16_t *w = s.word + g.at;
+	const char *text = s.text + g.d;
+	std::uint64_t x = load8(text + w[0]);
+
+	if ((~nonzero(x) & high) != 0)
+		return false;
+	for (int i = 1; i < g.n; i++)
+		if (load8(text + w[i]) != x)
+			return false;
+	return true;
+}
+
+/* Moves d on past the bytes that every word of g shares, eight at a time
+ * where it can; false if they are all one word. */
+static bool
+skipshared(const pan &s, wordgroup &g)
+{
+	const std::uint16_t *w = s.word + g.at;
+
 	for (;;) {
-		int c = byteat(g.w[0], g.d);
+		if (shared8(s, g)) {
+			g.d += 8;
+			continue;
+		}
+		char c = s.text[w[0] + g.d];
 		for (int i = 1; i < g.n; i++)
-			if (byteat(g.w[i], g.d) != c)
+			if (s.text[w[i] + g.d] != c)
 				return true;
-		if (c == 0)
+		if (c == '\0')
 			return false;
 		g.d++;
 	}
 }
 
 /*
+ * Whether g has been split more often than a comparison sort would need:
+ * words that share long prefixes but drop out a few at a time, where each
+ * split by one byte would read all of them again.
+ */
+static bool
+splittoomuch(const wordgroup &g)
+{
+	int bits = 0;
+
+	for (int n = g.n; n > 0; n >>= 1)
+		bits++;
+	return g.splits > bits + 4;
+}
+
+/* Copies n words of a list, eight bytes a step. */
+static void
+copywords(std::uint16_t *to, const std::uint16_t *from, int n)
+{
+	int i = 0;
+
+	for (; i + 4 <= n; i += 4)
+		std::memcpy(to + i, from + i, 8);
+	for (; i < n; i++)
+		to[i] = from[i];
+}
+
+/* The parts of a split that still need putting in order: those of two
+ * or more words that go on past the byte split by. */
+struct parts {
+	int n;
+	int start[256];
+	int size[256];
+};
+
+/* Groups this large take every byte as a part, which costs less than
+ * marking the bytes that occur. */
+constexpr int largegroup = 256;
+
+/*
+ * Puts the words of g in order of their byte at g.d. When every word ends
+ * right after that byte, the words of a part are all one word, so each
+ * part is filled with one of them and false is returned; otherwise the
+ * words are moved to their parts through spare, and those that end at g.d
+ * are made one word too.
+ */
+static bool
+split(pan &s, const wordgroup &g, parts &p)
+{
+	static int count[256], next[256];
+	static std::uint16_t one[256], spare[maxwords];
+	std::uint16_t *w = s.word + g.at;
+	const auto *text =
+	    reinterpret_cast<const unsigned char *>(s.text) + g.d;
+	std::uint64_t seen[4] = {0, 0, 0, 0};
+	unsigned more = 0;
+	int sum = 0, ended;
+
+	if (g.n >= largegroup) {
+		for (int i = 0; i < g.n; i++) {
+			std::uint16_t x = w[i];
+			int c = text[x];
+			count[c]++;
+			one[c] = x;
+			more |= text[x + 1] * c;
+		}
+	} else {
+		for (int i = 0; i < g.n; i++) {
+			std::uint16_t x = w[i];
+			int c = text[x];
+			count[c]++;
+			one[c] = x;
+			more |= text[x + 1] * c;
+			seen[c >> 6] |= 1ULL << (c & 63);
+		}
+	}
+	ended = count[0];
+	p.n = 0;
+	auto take = [&](int c) {
+		int k = count[c];
+		count[c] = 0;
+		if (more == 0) {
+			std::fill(w + sum, w + sum + k, one[c]);
+		} else {
+			next[c] = sum;
+			if (k > 1 && c != 0) {
+				p.start[p.n] = sum;
+				p.size[p.n++] = k;
+			}
+		}
+		sum += k;
+	};
+	if (g.n >= largegroup) {
+		for (int c = 0; c < 256; c++)
+			if (count[c] != 0)
+				take(c);
+	} else {
+		for (int k = 0; k < 4; k++)
+			for (std::uint64_t m = seen[k]; m != 0; m &= m - 1)
+				take(k * 64 + __builtin_ctzll(m));
+	}
+	if (more == 0)
+		return false;
+	for (int i = 0; i < g.n; i++) {
+		std::uint16_t x = w[i];
+		spare[next[text[x]]++] = x;
+	}
+	copywords(w, spare, g.n);
+	std::fill(w, w + ended, one[0]);
+	return true;
+}
+
+/*
  * Puts a pan's words in byte order by their bytes from the front (an MSD
- * radix sort): each group is split by its next byte in place, each word
- * moved straight to its part, and each part with more than one word is a
- * new group. Every group waiting holds at least fewwords words and no two
+ * radix sort): each group is split by its next byte, and each part with
+ * more than one word is a new group; a group split too often is compared
+ * instead. Every group waiting holds at least fewwords words and no two
  * share a word, so the list of them is bounded.
  */
 void
 sortpan(pan &s, int n)
 {
 	static wordgroup todo[maxwords / fewwords + 1];
-	static int count[256];
+	static parts p;
 	int ntodo = 0;
 
-	if (n < fewwords) {
-		insertsort(s.word, n, 0);
-		return;
-	}
-	todo[ntodo++] = {s.word, n, 0};
+	todo[ntodo++] = {0, n, 0, 0};
 	while (ntodo > 0) {
 		wordgroup g = todo[--ntodo];
-		int next[256], end[256];
-		int lo = 255, hi = 0;
 
-		if (!skipshared(g))
+		if (g.n < fewwords) {
+			insertsort(s, g);
 			continue;
-		for (int i = 0; i < g.n; i++) {
-			int c = byteat(g.w[i], g.d);
-			count[c]++;
-			lo = std::min(lo, c);
-			hi = std::max(hi, c);
 		}
-		for (int c = lo, sum = 0; c <= hi; c++) {
-			next[c] = sum;
-			sum += count[c];
-			end[c] = sum;
-			count[c] = 0;
+		if (!skipshared(s, g)) {
+			std::fill(s.word + g.at, s.word + g.at + g.n,
+			          s.word[g.at]);
+			continue;
 		}
-		for (int c = lo; c <= hi; c++) {
-			while (next[c] < end[c]) {
-				const char *x = g.w[next[c]];
-				int b;
-				while ((b = byteat(x, g.d)) != c)
-					std::swap(x, g.w[next[b]++]);
-				g.w[next[c]++] = x;
-			}
+		if (splittoomuch(g)) {
+			std::sort(s.word + g.at, s.word + g.at + g.n,
+			          [&](std::uint16_t a, std::uint16_t b) {
+				          return before(s, a, b, g.d);
+			          });
+			continue;
 		}
-		/* Words that end here are equal; the others split by byte. */
-		for (int c = std::max(lo, 1), start = lo == 0 ? end[0] : 0;
-		     c <= hi; c++) {
-			wordgroup part = {g.w + start, end[c] - start, g.d + 1};
-			start = end[c];
+		if (!split(s, g, p))
+			continue;
+		for (int i = 0; i < p.n; i++) {
+			wordgroup part = {g.at + p.start[i], p.size[i], g.d + 1,
+			                  g.splits + 1};
 			if (part.n >= fewwords)
 				todo[ntodo++] = part;
 			else
-				insertsort(part.w, part.n, part.d);
+				insertsort(s, part);
 		}
 	}
 }

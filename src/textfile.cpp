@@ -103,6 +103,19 @@ skipcr(const char *p, const char *end)
 	return p;
 }
 
+/* Copies n bytes, sixteen a step; lines are short and copied once, where
+ * a string instruction would take a step a byte. */
+static void
+copybytes(char *to, const char *from, std::size_t n)
+{
+	std::size_t i = 0;
+
+	for (; i + 16 <= n; i += 16)
+		std::memcpy(to + i, from + i, 16);
+	for (; i < n; i++)
+		to[i] = from[i];
+}
+
 /* Copies n bytes, dropping carriage returns; returns the count copied. */
 static int
 dropcr(char *to, const char *from, size_t n)
@@ -113,11 +126,11 @@ dropcr(char *to, const char *from, size_t n)
 
 	while ((cr = static_cast<const char *>(std::memchr(
 	            from, '\r', static_cast<size_t>(end - from)))) != nullptr) {
-		std::memcpy(to, from, static_cast<size_t>(cr - from));
+		copybytes(to, from, static_cast<size_t>(cr - from));
 		to += cr - from;
 		from = skipcr(cr, end);
 	}
-	std::memcpy(to, from, static_cast<size_t>(end - from));
+	copybytes(to, from, static_cast<size_t>(end - from));
 	to += end - from;
 	return static_cast<int>(to - start);
 }

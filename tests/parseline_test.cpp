@@ -54,7 +54,10 @@ readfile(const std::string &file, size_t calls)
 	textopen(*f, fd);
 	for (size_t i = 0; i < calls; i++) {
 		std::int16_t n = parseline(*f, *s);
-		got.emplace_back(s->word, s->word + n);
+		words w;
+		for (int k = 0; k < n; k++)
+			w.emplace_back(wordat(*s, k));
+		got.push_back(w);
 	}
 	textclose(*f);
 	EXPECT_FALSE(f->failed);

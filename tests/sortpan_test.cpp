@@ -23,21 +23,21 @@ sorted(const words &w)
 	char *at = s->text;
 	for (size_t i = 0; i < w.size(); i++) {
 		std::memcpy(at, w[i].c_str(), w[i].size() + 1);
-		s->word[i] = at;
+		s->word[i] = static_cast<std::uint16_t>(at - s->text);
 		at += w[i].size() + 1;
 	}
 	sortpan(*s, static_cast<int>(w.size()));
-	return {s->word, s->word + w.size()};
+	words got;
+	for (size_t i = 0; i < w.size(); i++)
+		got.emplace_back(wordat(*s, static_cast<int>(i)));
+	return got;
 }
 
-/* The same words in the order a comparison sort under mycmp gives. */
+/* The same words in byte order, as a comparison sort of strings gives. */
 words
 bycomparison(words w)
 {
-	std::sort(w.begin(), w.end(),
-	          [](const std::string &a, const std::string &b) {
-		          return mycmp(a.c_str(), b.c_str()) < 0;
-	          });
+	std::sort(w.begin(), w.end());
 	return w;
 }
 
@@ -61,7 +61,7 @@ class sortpantest : public testing::TestWithParam<shape>
 };
 
 /* Random pans of one shape, each fitting one read. */
-TEST_P(sortpantest, ordersasmycmp)
+TEST_P(sortpantest, ordersbybytes)
 {
 	const shape &c = GetParam();
 	std::mt19937 r(20261222);

@@ -45,11 +45,11 @@ checkedread(textfile &f, pan &s)
 
 	check(n >= 0 && n <= maxwords);
 	for (int i = 0; i < n; i++) {
-		const char *w = s.word[i];
+		const char *w = wordat(s, i);
 		size_t len = std::strlen(w);
 		check(len > 0);
 		check(w >= s.text && w + len <= s.text + linemax);
-		check(i == 0 || w > s.word[i - 1]);
+		check(i == 0 || w > wordat(s, i - 1));
 		for (size_t k = 0; k < len; k++)
 			check(!isspc(w[k]));
 		taken += len + (i > 0 ? 1 : 0);
@@ -57,9 +57,11 @@ checkedread(textfile &f, pan &s)
 	}
 	check(taken <= linemax);
 	sortpan(s, n);
-	for (int i = 1; i < n; i++)
-		check(mycmp(s.word[i - 1], s.word[i]) <= 0);
-	model::words bysort = got, sorted(s.word, s.word + n);
+	model::words bysort = got, sorted;
+	for (int i = 0; i < n; i++) {
+		check(i == 0 || mycmp(wordat(s, i - 1), wordat(s, i)) <= 0);
+		sorted.emplace_back(wordat(s, i));
+	}
 	std::sort(bysort.begin(), bysort.end());
 	check(sorted == bysort);
 	return got;
