@@ -113,18 +113,22 @@ mycmp(const char *a, const char *b)
 	       static_cast<unsigned char>(b[at]);
 }
 
-/* Whether two words are one: their first eight bytes as one number up to
- * the first NUL, then strcmp for longer ones. */
+/* Whether two words are one: eight bytes at a time as one number, up to
+ * the first NUL; strcmp goes on for long ones. */
 inline bool
 sameword(const char *a, const char *b)
 {
-	std::uint64_t x = load8(a), y = load8(b);
-	std::uint64_t nul = (x - ones) & ~x & high;
+	for (int i = 0; i < 16; i += 8) {
+		std::uint64_t x = load8(a + i), y = load8(b + i);
+		std::uint64_t nul = (x - ones) & ~x & high;
 
-	/* The bits up to the first NUL's, or all of them. */
-	if (((x ^ y) & (nul ^ (nul - 1))) != 0)
-		return false;
-	return nul != 0 || std::strcmp(a + 8, b + 8) == 0;
+		/* The bits up to the first NUL's, or all of them. */
+		if (((x ^ y) & (nul ^ (nul - 1))) != 0)
+			return false;
+		if (nul != 0)
+			return true;
+	}
+	return std::strcmp(a + 16, b + 16) == 0;
 }
 
 void sortpan(pan &s, int n);

@@ -104,6 +104,7 @@ skipshared(const pan &s, wordgroup &g)
 			continue;
 		}
 		char c = s.text[w[0] + g.d];
+#pragma GCC unroll 4
 		for (int i = 1; i < g.n; i++)
 			if (s.text[w[i] + g.d] != c)
 				return true;
@@ -172,6 +173,7 @@ split(pan &s, const wordgroup &g, parts &p)
 	int sum = 0, ended;
 
 	if (g.n >= largegroup) {
+#pragma GCC unroll 4
 		for (int i = 0; i < g.n; i++) {
 			std::uint16_t x = w[i];
 			int c = text[x];
@@ -180,6 +182,7 @@ split(pan &s, const wordgroup &g, parts &p)
 			more |= text[x + 1] * c;
 		}
 	} else {
+#pragma GCC unroll 4
 		for (int i = 0; i < g.n; i++) {
 			std::uint16_t x = w[i];
 			int c = text[x];
@@ -216,6 +219,7 @@ split(pan &s, const wordgroup &g, parts &p)
 	}
 	if (more == 0)
 		return false;
+#pragma GCC unroll 4
 	for (int i = 0; i < g.n; i++) {
 		std::uint16_t x = w[i];
 		spare[next[text[x]]++] = x;
