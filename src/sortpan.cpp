@@ -34,7 +34,9 @@ keyat(const char *p)
 	std::uint64_t x = load8(p);
 	std::uint64_t nul = (x - ones) & ~x & high;
 
-	return __builtin_bswap64(x & ((nul & (0 - nul)) - 1));
+	/* Past the first NUL a bit may be marked falsely, but only where the
+	 * byte's high bit is clear, so the mask keeps nothing of it. */
+	return __builtin_bswap64(x & (nul - 1));
 }
 
 /* Whether word a comes before word b, their keys being ka and kb. */
@@ -179,7 +181,7 @@ split(pan &s, const wordgroup &g, parts &p)
 			int c = text[x];
 			count[c]++;
 			one[c] = x;
-			more |= text[x + 1] * c;
+			more |= static_cast<unsigned>(text[x + 1] * c);
 		}
 	} else {
 #pragma GCC unroll 4
@@ -188,7 +190,7 @@ split(pan &s, const wordgroup &g, parts &p)
 			int c = text[x];
 			count[c]++;
 			one[c] = x;
-			more |= text[x + 1] * c;
+			more |= static_cast<unsigned>(text[x + 1] * c);
 			seen[c >> 6] |= 1ULL << (c & 63);
 		}
 	}

@@ -78,7 +78,49 @@ judgecases()
 	     numbers(16383, 2) + "\n", right},
 	    {"longwordscomparedwhole", w + "1 " + w + "3\n",
 	     w + "3 " + w + "2\n", content1(w + "2")},
+	    {"wordendsafterfirsteightbytes", "abcdefgh abcdefgh\n",
+	     "abcdefgh abcdefghi\n", content1("abcdefghi")},
+	    {"highbitpastword", "abc x\n", "x abc\x80\n", content1("abc\x80")},
+	    {"wordendsaftersixteenbytes", "abcdefghijklmnop x\n",
+	     "x abcdefghijklmnopq\n", content1("abcdefghijklmnopq")},
 	};
+}
+
+/* Long words that differ in one byte, at each place in their first
+ * steps of eight bytes and past them. */
+TEST_F(checkertest, wordsdifferingatanybyte)
+{
+	const std::string word = "0123456789abcdefghij";
+	for (size_t at = 0; at < word.size(); at++) {
+		std::string other = word;
+		other[at] = '~';
+		result r = judge(word + " " + word + "\n" + word + "\n",
+		                 word + " " + other + "\n" + word + "\n");
+		EXPECT_EQ(r.out, content1(other)) << at;
+		r = judge("1\n" + word + " " + word + "\n",
+		          "1\n" + other + " " + word + "\n");
+		EXPECT_EQ(r.out, content2) << at;
+	}
+}
+
+/* Runs of one word, of every length around the four places compared at
+ * a time, where the output has one fewer of the first word; with enough
+ * other words that the pans are split by byte. */
+TEST_F(checkertest, runsofonewordcounted)
+{
+	for (int k = 1; k <= 9; k++)
+		for (int m = 1; m <= 9; m++) {
+			std::string good = "c c c c c c c c c c c c c c c c ",
+			            test = good;
+			for (int i = 0; i < k + m; i++) {
+				good += i < k ? "a " : "b ";
+				test += i < k - 1 ? "a " : "b ";
+			}
+			result r = judge(good + "\n\n", test + "\n\n");
+			EXPECT_EQ(r.out, content1("b")) << k << " " << m;
+			r = judge("\n" + good + "\n", "\n" + test + "\n");
+			EXPECT_EQ(r.out, content2) << k << " " << m;
+		}
 }
 
 class judgetest : public checkertest,

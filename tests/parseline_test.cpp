@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -173,6 +175,68 @@ TEST(parseline, everybytevalue)
 	}
 	EXPECT_EQ(readfile(alone + "\n" + joined + "\n", 2),
 	          (std::vector<words>{want, together}));
+}
+
+/* The words of a line as the blanks split it, up to a NUL. */
+words
+split(const std::string &line)
+{
+	words w(1);
+	for (char c : line) {
+		if (c == '\0')
+			break;
+		if (std::string(" \t\n\v\f\r").find(c) == std::string::npos)
+			w.back() += c;
+		else if (!w.back().empty())
+			w.emplace_back();
+	}
+	if (w.back().empty())
+		w.pop_back();
+	return w;
+}
+
+/* Lays the line out in a pan as a read leaves it, after a longer line
+ * whose bytes are still there, and takes its words with scan. */
+words
+scanned(const std::string &line, int (*scan)(pan &, int), pan &s)
+{
+	std::memset(s.text, 'z', sizeof s.text);
+	std::memcpy(s.text, line.c_str(), line.size() + 1);
+	int n = scan(s, static_cast<int>(std::strlen(s.text)));
+	words w;
+	for (int i = 0; i < n; i++)
+		w.emplace_back(wordat(s, i));
+	return w;
+}
+
+/*
+ * Lines of every length up to a few steps of the scan, and some long
+ * ones, of random bytes with blanks between: the plain scan and the wide
+ * one take the same words, those the blanks give.
+ */
+TEST(scanline, plainandwidetakethesamewords)
+{
+	std::mt19937 r(20261223);
+	auto s = std::make_unique<pan>();
+	auto pick = [&](int n) {
+		return std::uniform_int_distribution<int>(0, n - 1)(r);
+	};
+	const std::string blanks = " \t\n\v\f\r";
+
+	for (int round = 0; round < 3000; round++) {
+		int len = round < 2000 ? round % 70 : pick(linemax + 1);
+		int blankish = 1 + pick(6);
+		std::string line;
+		for (int i = 0; i < len; i++)
+			line += pick(blankish) == 0
+			            ? blanks[static_cast<size_t>(pick(6))]
+			            : static_cast<char>(1 + pick(255));
+		const words want = split(line);
+		ASSERT_EQ(scanned(line, scanline8, *s), want) << round;
+#ifdef __SSE2__
+		ASSERT_EQ(scanned(line, scanline16, *s), want) << round;
+#endif
+	}
 }
 
 } // namespace

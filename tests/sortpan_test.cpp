@@ -21,6 +21,10 @@ sorted(const words &w)
 {
 	auto s = std::make_unique<pan>();
 	char *at = s->text;
+	size_t chars = 0;
+	for (const std::string &x : w)
+		chars += x.size() + 1;
+	EXPECT_LE(chars, linemax + 1U) << "more than one read holds";
 	for (size_t i = 0; i < w.size(); i++) {
 		std::memcpy(at, w[i].c_str(), w[i].size() + 1);
 		s->word[i] = static_cast<std::uint16_t>(at - s->text);
@@ -105,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                     shape{"sharedprefix", 400, 6, 60, 3, false},
                     shape{"longsharedprefix", 40, 3, 700, 2, false},
                     shape{"highbytes", 2000, 4, 0, 200, true},
-                    shape{"prefixesofeachother", 3000, 6, 0, 1, false}),
+                    shape{"prefixesofeachother", 3000, 6, 0, 1, false},
+                    shape{"eightshared", 300, 12, 8, 3, false},
+                    shape{"sixteenshared", 40, 4, 16, 2, false},
+                    shape{"endsafterone", 10000, 2, 1, 10, false}),
     [](const testing::TestParamInfo<shape> &i) { return i.param.name; });
 
 /* Every size a small group may have, and some past it, with one odd word
@@ -126,6 +133,22 @@ TEST(sortpan, oddwordfirstorlastineverygroupsize)
 				x = std::string(1, 'p').append(x);
 			ASSERT_EQ(sorted(w), bycomparison(w))
 			    << n << " deeper " << odd;
+		}
+		/* Long words, the odd one differing within the first
+		 * eight bytes they share or past them. */
+		const std::string word(20, 'b');
+		for (size_t at : {0, 3, 7, 8, 12, 19}) {
+			for (char b : {'a', 'c'}) {
+				words w(n - 1, word);
+				w.push_back(word);
+				w.back()[at] = b;
+				ASSERT_EQ(sorted(w), bycomparison(w))
+				    << n << " last at " << at;
+				std::rotate(w.rbegin(), w.rbegin() + 1,
+				            w.rend());
+				ASSERT_EQ(sorted(w), bycomparison(w))
+				    << n << " first at " << at;
+			}
 		}
 	}
 }
@@ -169,6 +192,28 @@ TEST(sortpan, manygroupswaiting)
 	ASSERT_GT(w.size() / 16, 600U);
 	std::reverse(w.begin(), w.end());
 	ASSERT_EQ(sorted(w), bycomparison(w));
+}
+
+/*
+ * Words that are each a prefix of the next, with a few others that branch
+ * off: groups that shed a word or two at each byte, whose sort turns to
+ * comparing them, in every order.
+ */
+TEST(sortpan, prefixchains)
+{
+	std::mt19937 r(20261223);
+	for (size_t n : {16, 17, 40, 100, 240}) {
+		words w;
+		for (size_t i = 1; i <= n; i++) {
+			w.push_back(std::string(i, 'a'));
+			if (i % 9 == 0)
+				w.push_back(std::string(i, 'a') + "b");
+		}
+		std::reverse(w.begin(), w.end());
+		ASSERT_EQ(sorted(w), bycomparison(w)) << n << " reversed";
+		std::shuffle(w.begin(), w.end(), r);
+		ASSERT_EQ(sorted(w), bycomparison(w)) << n << " shuffled";
+	}
 }
 
 } // namespace

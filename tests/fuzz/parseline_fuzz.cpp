@@ -4,8 +4,8 @@
  * for any file: the words are non-empty runs without whitespace or NUL,
  * inside the pan's text and in line order, no read takes more than linemax
  * characters, the first two reads give what the model gives (their words,
- * and whether each cut its line), and each pan read comes out of the sort
- * in byte order.
+ * and whether each cut its line), each pan read comes out of the sort in
+ * byte order, and the plain scan takes the words the wide one takes.
  */
 
 #include <algorithm>
@@ -67,6 +67,30 @@ checkedread(textfile &f, pan &s)
 	return got;
 }
 
+/* The plain scan and, where there is one, the wide scan take the same
+ * words from the first bytes of the input, as if they were a line. */
+void
+checkscans(const std::uint8_t *data, std::size_t size)
+{
+	static pan plain, wide;
+	std::size_t len = std::min<std::size_t>(size, linemax);
+	const void *nul = std::memchr(data, 0, len);
+	if (nul != nullptr)
+		len = static_cast<std::size_t>(
+		    static_cast<const std::uint8_t *>(nul) - data);
+	std::memcpy(plain.text, data, len);
+	plain.text[len] = '\0';
+	std::memcpy(wide.text, plain.text, len + 1);
+	int n = scanline8(plain, static_cast<int>(len));
+#ifdef __SSE2__
+	check(scanline16(wide, static_cast<int>(len)) == n);
+#else
+	check(scanline(wide, static_cast<int>(len)) == n);
+#endif
+	for (int i = 0; i < n; i++)
+		check(std::strcmp(wordat(plain, i), wordat(wide, i)) == 0);
+}
+
 } // namespace
 
 extern "C" int
@@ -77,6 +101,7 @@ LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 	static textfile f;
 	static pan s;
 
+	checkscans(data, size);
 	check(fd >= 0);
 	check(ftruncate(fd, 0) == 0);
 	check(pwrite(fd, data, size, 0) == static_cast<ssize_t>(size));
