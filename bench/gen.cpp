@@ -1,7 +1,9 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * Writes the benchmark's answer files into a directory: the same files
- * for the same build, so that instruction counts can be compared.
+ * for the same build, so that instruction counts can be compared. Given a
+ * seed and a count too, it writes that many pairs of random shapes
+ * instead, search0.ans/.out on, and what each is in search.txt.
  */
 
 #include <algorithm>
@@ -91,14 +93,123 @@ digits(int count, int maxlen)
 	return w;
 }
 
+/* Bytes from lo on, span of them, that a word may hold. */
+static std::vector<char>
+alphabet(int lo, int span)
+{
+	std::vector<char> a;
+	for (int c = lo; c < lo + span && c < 256; c++)
+		if (std::string(" \t\n\v\f\r\x1a").find(static_cast<char>(c)) ==
+		    std::string::npos)
+			a.push_back(static_cast<char>(c));
+	if (a.empty())
+		a.push_back('a');
+	return a;
+}
+
+/*
+ * One line of a random shape, as full as one read holds: words of random
+ * bytes of one length or up to it, prefix chains that may branch, runs of
+ * one byte of random length, words behind a shared prefix, or a few words
+ * repeated. Its name says which.
+ */
+static std::vector<std::string>
+randomline(std::mt19937 &r, std::string &name)
+{
+	auto pick = [&](int n) {
+		return std::uniform_int_distribution<int>(0, n - 1)(r);
+	};
+	static const char *const kinds[] = {"fixed", "mixlen",   "chain",
+	                                    "geo",   "prefixed", "dup"};
+	static const int los[] = {1, 33, 48, 97, 128, 200};
+	static const int spans[] = {2, 4, 10, 26, 64, 128, 256};
+	static const int lens[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 16, 24};
+	const std::string kind = kinds[pick(6)];
+	const int lo = los[pick(6)], span = spans[pick(7)], k = lens[pick(12)];
+	const std::vector<char> a = alphabet(lo, span);
+	auto letters = [&](int n) {
+		std::string x;
+		for (int i = 0; i < n; i++)
+			x += a[static_cast<size_t>(
+			    pick(static_cast<int>(a.size())))];
+		return x;
+	};
+	const int branch = 1 << pick(3);
+	const double keep = std::vector<double>{
+	    0.5, 0.75, 0.875, 0.95}[static_cast<size_t>(pick(4))];
+	const std::string prefix(
+	    static_cast<size_t>(std::vector<int>{
+	        3, 7, 8, 9, 15, 16, 17, 40}[static_cast<size_t>(pick(8))]),
+	    a[0]);
+	std::vector<std::string> pool;
+	for (int i = std::vector<int>{2, 3, 5, 17,
+	                              100}[static_cast<size_t>(pick(5))];
+	     i > 0; i--)
+		pool.push_back(letters(1 + pick(k)));
+
+	name = kind + " bytes " + std::to_string(lo) + "+" +
+	       std::to_string(a.size()) + " length " + std::to_string(k);
+	return fill([&](int i) {
+		if (kind == "fixed")
+			return letters(k);
+		if (kind == "mixlen")
+			return letters(1 + pick(k));
+		if (kind == "chain")
+			return std::string(static_cast<size_t>(i / branch + 1),
+			                   a[0]) +
+			       (branch == 1 ? "" : letters(1));
+		if (kind == "geo") {
+			size_t n = 1;
+			while (n < 200 &&
+			       std::uniform_real_distribution<>()(r) < keep)
+				n++;
+			return std::string(n, a[0]);
+		}
+		if (kind == "prefixed")
+			return prefix + letters(k);
+		return pool[static_cast<size_t>(
+		    pick(static_cast<int>(pool.size())))];
+	});
+}
+
+/* Pairs of random shapes: each line of a shape, or of two; the output in
+ * random or reverse order. */
+static void
+search(const fs::path &dir, unsigned seed, int count)
+{
+	std::mt19937 r(seed);
+	std::ofstream names(dir / "search.txt");
+	for (int i = 0; i < count; i++) {
+		std::string n1, n2;
+		std::vector<std::string> p1 = randomline(r, n1);
+		std::vector<std::string> p2 = r() % 2 ? p1 : randomline(r, n2);
+		const std::string name = "search" + std::to_string(i);
+		std::vector<std::string> o1 = p1, o2 = p2;
+		std::shuffle(o1.begin(), o1.end(), r);
+		if (r() % 2)
+			std::reverse(o2.begin(), o2.end());
+		else
+			std::shuffle(o2.begin(), o2.end(), r);
+		put(dir / (name + ".ans"), join(p1) + "\n" + join(p2) + "\n");
+		put(dir / (name + ".out"), join(o1) + "\n" + join(o2) + "\n");
+		names << name << ": " << n1 << (n2.empty() ? "" : "; " + n2)
+		      << "\n";
+	}
+}
+
 int
 main(int argc, char *argv[])
 {
-	if (argc != 2) {
-		std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+	if (argc != 2 && argc != 4) {
+		std::fprintf(stderr, "usage: %s DIR [SEED COUNT]\n", argv[0]);
 		return 2;
 	}
 	const fs::path dir = argv[1];
+	if (argc == 4) {
+		search(dir, static_cast<unsigned>(std::stoul(argv[2])),
+		       std::stoi(argv[3]));
+		return 0;
+	}
 
 	put(dir / "example.ans", "5 3 1\n4 4\n");
 	put(dir / "example.out", "1 3 5\n4 4\n");

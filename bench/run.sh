@@ -8,6 +8,7 @@ set -euo pipefail
 floor=$1 bin=$2 gen=$3 measure=$4
 runs=${PANCHECK_BENCH_RUNS:-500}
 seed=${PANCHECK_BENCH_SEED:-$(date +%s)}
+shapes=${PANCHECK_BENCH_SHAPES:-40}
 
 command -v valgrind >/dev/null || {
 	echo "bench: valgrind is needed (apt-get install valgrind)" >&2
@@ -34,12 +35,13 @@ bench kattis "at most 1.15x floor" 42 \
 	"$dir/example.out"
 bench cms "at most 1.15x floor" 0 \
 	"$bin/pancheck-cms $dir/none $dir/example.ans $dir/example.out"
-bench worst "at most 4,000,000" 0 "$pc $dir/worst.ans $dir/worst.out"
-bench digits "at most 3,000,000" 0 "$pc $dir/digits.ans $dir/digits.out"
+bench worst "at most 2,000,000" 0 "$pc $dir/worst.ans $dir/worst.out"
+bench digits "at most 2,500,000" 0 "$pc $dir/digits.ans $dir/digits.out"
 bench crlf "" 0 "$pc $dir/crlf.ans $dir/crlf.out"
-for shape in tendigit longshared longequal highbytes prefix27 prefixchain \
-	groups100 fourwords; do
-	bench "$shape" "" 0 "$pc $dir/$shape.ans $dir/$shape.out"
+shaped=(tendigit longshared longequal highbytes prefix27 prefixchain groups100
+	fourwords)
+for shape in "${shaped[@]}"; do
+	bench "$shape" "at most 2,500,000" 0 "$pc $dir/$shape.ans $dir/$shape.out"
 done
 bench crs "at most 4 a byte" 0 "$pc $dir/empty.ans $dir/crs.out"
 bench crdense "at most 4 a byte" 1 "$pc $dir/empty.ans $dir/crdense.out"
@@ -64,6 +66,29 @@ for i in "${!names[@]}"; do
 	fi
 	instr[${names[$i]}]=$(sed -n 's/.*Collected : //p' <<<"$log")
 done
+
+# Random shapes from the seed: the slowest of them, with what they are.
+slowest=0
+if [ "$shapes" -gt 0 ]; then
+	mkdir "$dir/search"
+	"$gen" "$dir/search" "$seed" "$shapes"
+	for ((i = 0; i < shapes; i++)); do
+		c="$pc $dir/search/search$i.ans $dir/search/search$i.out"
+		# shellcheck disable=SC2086
+		log=$(env -i valgrind --tool=callgrind \
+			--callgrind-out-file=/dev/null $c 2>&1 >/dev/null) || {
+			echo "bench: random shape search$i is not right" >&2
+			exit 1
+		}
+		echo "$(sed -n 's/.*Collected : //p' <<<"$log") search$i"
+	done | sort -rn >"$dir/search.log"
+	echo "the slowest of $shapes random shapes from seed $seed" \
+		"(PANCHECK_BENCH_SHAPES):"
+	head -5 "$dir/search.log" | while read -r n name; do
+		echo "  $n $(grep "^$name:" "$dir/search/search.txt")"
+	done
+	read -r slowest _ <"$dir/search.log"
+fi
 
 args=()
 for i in "${!cmds[@]}"; do
@@ -100,8 +125,13 @@ for c in crs crdense; do
 	atmost "$c" "$(awk -v a="${instr[$c]}" -v b="$(stat -c %s "$dir/$c.out")" \
 		'BEGIN { printf "%.2f", a / b }')" 4 "instructions a byte"
 done
-atmost worst "${instr[worst]}" 4000000 instructions
-atmost digits "${instr[digits]}" 3000000 instructions
+atmost worst "${instr[worst]}" 2000000 instructions
+atmost digits "${instr[digits]}" 2500000 instructions
+for c in "${shaped[@]}"; do
+	atmost "$c" "${instr[$c]}" 2500000 instructions
+done
+[ "$shapes" -gt 0 ] && atmost "random shapes" "$slowest" 2500000 \
+	"instructions, the slowest"
 atmost explained "$(awk -v a="${instr[explained]}" -v b="${instr[verdict]}" \
 	'BEGIN { printf "%.3f", a / b }')" 1.1 "x the verdict alone"
 [ "${instr[huge]}" -eq "${instr[head]}" ] || { echo "huge: differs from head"; fail=1; }
