@@ -56,7 +56,7 @@ load4(const std::uint16_t *w)
  * a pair of places that repeats the pair before is the same pair of words;
  * after one, such pairs are passed over four at a time.
  */
-static int
+static inline int
 firstdifference(const pan &a, const pan &b, int n)
 {
 	constexpr std::uint64_t four = 0x0001000100010001ULL;

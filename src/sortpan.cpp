@@ -1,7 +1,6 @@
 /* SPDX-License-Identifier: MIT */
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "core.h"
 
@@ -17,10 +16,17 @@ struct wordgroup {
 	int splits;
 };
 
-static bool
+/* Whether word a comes before word b, their first d bytes being the same.
+ * Short words differ in their first byte most often. */
+static inline bool
 before(const pan &s, std::uint16_t a, std::uint16_t b, int d)
 {
-	return mycmp(s.text + a + d, s.text + b + d) < 0;
+	const auto *p = reinterpret_cast<const unsigned char *>(s.text) + d;
+
+	if (p[a] != p[b])
+		return p[a] < p[b];
+	return p[a] != 0 &&
+	       std::strcmp(s.text + a + d + 1, s.text + b + d + 1) < 0;
 }
 
 /*
@@ -48,7 +54,26 @@ keybefore(const char *a, std::uint64_t ka, const char *b, std::uint64_t kb)
 	return (ka & 0xff) != 0 && mycmp(a + 8, b + 8) < 0;
 }
 
-/* Puts a small group in order by insertion, on the keys of its words. */
+/* Groups of fewer words than this are compared word by word. */
+constexpr int keyedwords = 4;
+
+/* Puts a few words in order by insertion, word by word. */
+static inline void
+fewsort(pan &s, const wordgroup &g)
+{
+	std::uint16_t *w = s.word + g.at;
+
+	for (int i = 1; i < g.n; i++) {
+		std::uint16_t x = w[i];
+		int k = i;
+		for (; k > 0 && before(s, x, w[k - 1], g.d); k--)
+			w[k] = w[k - 1];
+		w[k] = x;
+	}
+}
+
+/* Puts a small group in order by insertion, on the keys of its words
+ * unless it has too few to pay for them. */
 static void
 insertsort(pan &s, const wordgroup &g)
 {
@@ -56,9 +81,8 @@ insertsort(pan &s, const wordgroup &g)
 	const char *text = s.text + g.d;
 	std::uint64_t key[fewwords];
 
-	if (g.n == 2) {
-		if (before(s, w[1], w[0], g.d))
-			std::swap(w[0], w[1]);
+	if (g.n < keyedwords) {
+		fewsort(s, g);
 		return;
 	}
 	for (int i = 0; i < g.n; i++) {
@@ -238,8 +262,10 @@ split(pan &s, const wordgroup &g, parts &p)
  * instead. Every group waiting holds at least fewwords words and no two
  * share a word, so the list of them is bounded.
  */
-void
-sortpan(pan &s, int n)
+/* Kept a call of its own, so that a few words need not pay for setting
+ * up its registers. */
+__attribute__((noinline)) static void
+radixsort(pan &s, int n)
 {
 	static wordgroup todo[maxwords / fewwords + 1];
 	static parts p;
@@ -276,4 +302,15 @@ sortpan(pan &s, int n)
 				insertsort(s, part);
 		}
 	}
+}
+
+void
+sortpan(pan &s, int n)
+{
+	/* A few words are put in order with none of the radix sort's
+	 * bookkeeping. */
+	if (n < keyedwords)
+		fewsort(s, {0, n, 0, 0});
+	else
+		radixsort(s, n);
 }

@@ -105,8 +105,10 @@ main(int argc, char *argv[])
 	if (askedversion(argc, argv))
 		return showversion("pancheck-testlib") ? tlok : tlfail;
 	for (int i = 1; i < argc; i++) {
-		if (std::strcmp(argv[i], "--testset") == 0 ||
-		    std::strcmp(argv[i], "--group") == 0) {
+		/* Most arguments are paths: a first byte tells. */
+		if (argv[i][0] == '-' &&
+		    (std::strcmp(argv[i], "--testset") == 0 ||
+		     std::strcmp(argv[i], "--group") == 0)) {
 			if (++i == argc || argv[i][0] == '\0')
 				tlusage(name);
 			continue;

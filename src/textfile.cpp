@@ -103,17 +103,17 @@ skipcr(const char *p, const char *end)
 	return p;
 }
 
-/* Copies n bytes, sixteen a step; lines are short and copied once, where
- * a string instruction would take a step a byte. */
+/* Copies n bytes. A long copy is done sixteen bytes a step, where the
+ * library would take a string instruction, which steps a byte at a time. */
 static void
 copybytes(char *to, const char *from, std::size_t n)
 {
 	std::size_t i = 0;
 
-	for (; i + 16 <= n; i += 16)
-		std::memcpy(to + i, from + i, 16);
-	for (; i < n; i++)
-		to[i] = from[i];
+	if (n > 1024)
+		for (; i + 16 <= n; i += 16)
+			std::memcpy(to + i, from + i, 16);
+	std::memcpy(to + i, from + i, n - i);
 }
 
 /* Copies n bytes, dropping carriage returns; returns the count copied. */
