@@ -7,6 +7,12 @@
 /* Groups of fewer words than this are put in order by insertion. */
 constexpr int fewwords = 16;
 
+/*
+ * The loops marked to be unrolled run once for each word of a group. Their
+ * bodies are a few instructions, of which the loop's own count and branch
+ * would otherwise be a third.
+ */
+
 /* Words s.word[at] on that agree on their first d bytes, still to be put
  * in order; splits counts the splits that made the group. */
 struct wordgroup {
@@ -40,8 +46,8 @@ keyat(const char *p)
 	std::uint64_t x = load8(p);
 	std::uint64_t nul = (x - ones) & ~x & high;
 
-	/* Past the first NUL a bit may be marked falsely, but only where the
-	 * byte's high bit is clear, so the mask keeps nothing of it. */
+	/* nul - 1 keeps every bit before the first NUL's mark and, past it,
+	 * only other marks, which fall where x's high bits are clear. */
 	return __builtin_bswap64(x & (nul - 1));
 }
 
