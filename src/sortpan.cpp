@@ -185,6 +185,34 @@ struct parts {
  * marking the bytes that occur. */
 constexpr int largegroup = 256;
 
+/* How many words of a group have each byte, and one of them for each. */
+static int count[256];
+static std::uint16_t one[256];
+
+/*
+ * Counts n words by their byte in text, marking in seen the bytes that
+ * occur if asked to; returns nonzero if a word goes on past that byte.
+ */
+template <bool mark>
+static unsigned
+countbytes(const std::uint16_t *w, int n, const unsigned char *text,
+           std::uint64_t seen[4])
+{
+	unsigned more = 0;
+
+#pragma GCC unroll 4
+	for (int i = 0; i < n; i++) {
+		std::uint16_t x = w[i];
+		int c = text[x];
+		count[c]++;
+		one[c] = x;
+		more |= static_cast<unsigned>(text[x + 1] * c);
+		if constexpr (mark)
+			seen[c >> 6] |= 1ULL << (c & 63);
+	}
+	return more;
+}
+
 /*
  * Puts the words of g in order of their byte at g.d. When every word ends
  * right after that byte, the words of a part are all one word, so each
@@ -195,35 +223,19 @@ constexpr int largegroup = 256;
 static bool
 split(pan &s, const wordgroup &g, parts &p)
 {
-	static int count[256], next[256];
-	static std::uint16_t one[256], spare[maxwords];
+	static int next[256];
+	static std::uint16_t spare[maxwords];
 	std::uint16_t *w = s.word + g.at;
 	const auto *text =
 	    reinterpret_cast<const unsigned char *>(s.text) + g.d;
 	std::uint64_t seen[4] = {0, 0, 0, 0};
-	unsigned more = 0;
+	unsigned more;
 	int sum = 0, ended;
 
-	if (g.n >= largegroup) {
-#pragma GCC unroll 4
-		for (int i = 0; i < g.n; i++) {
-			std::uint16_t x = w[i];
-			int c = text[x];
-			count[c]++;
-			one[c] = x;
-			more |= static_cast<unsigned>(text[x + 1] * c);
-		}
-	} else {
-#pragma GCC unroll 4
-		for (int i = 0; i < g.n; i++) {
-			std::uint16_t x = w[i];
-			int c = text[x];
-			count[c]++;
-			one[c] = x;
-			more |= static_cast<unsigned>(text[x + 1] * c);
-			seen[c >> 6] |= 1ULL << (c & 63);
-		}
-	}
+	if (g.n >= largegroup)
+		more = countbytes<false>(w, g.n, text, seen);
+	else
+		more = countbytes<true>(w, g.n, text, seen);
 	ended = count[0];
 	p.n = 0;
 	auto take = [&](int c) {
