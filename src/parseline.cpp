@@ -111,7 +111,7 @@ scanline16(pan &s, int len)
 		_mm_storeu_si128(p, _mm_andnot_si128(b, v));
 		auto mask = static_cast<unsigned>(_mm_movemask_epi8(b));
 		if (len - at < 16)
-			mask |= 0xffffu << (len - at);
+			mask |= 0xffffU << (len - at);
 		unsigned first = ~mask & (mask << 1 | before);
 		before = mask >> 15;
 		w = putstarts(w, first & 0xff, at);
