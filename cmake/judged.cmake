@@ -9,7 +9,9 @@ set(cmd_problemtools g++ -g -O2 -std=gnu++23 -static)
 set(libs_problemtools -lrt -Wl,--whole-archive -lpthread
   -Wl,--no-whole-archive)
 set(cmd_clang clang++ -std=c++17)
-set(judges gplusplus domjudge problemtools)
+# As for a machine without SSE2, so that the plain scan runs every test too.
+set(cmd_plain g++ -O2 -static -U__SSE2__)
+set(judges gplusplus domjudge problemtools plain)
 find_program(PANCHECK_CLANGXX clang++)
 if(PANCHECK_CLANGXX)
   list(APPEND judges clang)
