@@ -32,6 +32,7 @@ void textopen(textfile &f, int fd);
 bool textline(textfile &f, char *line);
 void textclose(textfile &f);
 bool waitfor(int fd, bool output);
+void copybytes(void *to, const void *from, std::size_t n);
 
 /*
  * The weights on one pan: the line as read, its blanks made NULs so that
@@ -96,6 +97,17 @@ nonzero(std::uint64_t v)
 }
 
 /*
+ * A mark, the high bit, on each NUL byte of v, the first byte lowest. The
+ * lowest mark is exact; above it a byte may be marked falsely, but only
+ * where its high bit is clear.
+ */
+inline std::uint64_t
+nulmarks(std::uint64_t v)
+{
+	return (v - ones) & ~v & high;
+}
+
+/*
  * Byte order, as strcmp gives it. The first eight bytes are compared as
  * one number, which decides for most words; longer ones go on in strcmp.
  * A word is followed by more of its pan's text, so eight bytes can be read.
@@ -104,7 +116,7 @@ inline int
 mycmp(const char *a, const char *b)
 {
 	std::uint64_t x = load8(a), y = load8(b);
-	std::uint64_t stop = nonzero(x ^ y) | (~nonzero(x) & high);
+	std::uint64_t stop = nonzero(x ^ y) | nulmarks(x);
 
 	if (stop == 0)
 		return std::strcmp(a + 8, b + 8);
@@ -120,7 +132,7 @@ sameword(const char *a, const char *b)
 {
 	for (int i = 0; i < 16; i += 8) {
 		std::uint64_t x = load8(a + i), y = load8(b + i);
-		std::uint64_t nul = (x - ones) & ~x & high;
+		std::uint64_t nul = nulmarks(x);
 
 		/* The bits up to the first NUL's, or all of them. */
 		if (((x ^ y) & (nul ^ (nul - 1))) != 0)

@@ -44,11 +44,10 @@ static std::uint64_t
 keyat(const char *p)
 {
 	std::uint64_t x = load8(p);
-	std::uint64_t nul = (x - ones) & ~x & high;
 
-	/* nul - 1 keeps every bit before the first NUL's mark and, past it,
-	 * only other marks, which fall where x's high bits are clear. */
-	return __builtin_bswap64(x & (nul - 1));
+	/* Less one, the marks keep every bit before the first NUL and past
+	 * it only other marks, which fall where x's high bits are clear. */
+	return __builtin_bswap64(x & (nulmarks(x) - 1));
 }
 
 /* Whether word a comes before word b, their keys being ka and kb. */
@@ -115,7 +114,7 @@ shared8(const pan &s, const wordgroup &g)
 	const char *text = s.text + g.d;
 	std::uint64_t x = load8(text + w[0]);
 
-	if ((~nonzero(x) & high) != 0)
+	if (nulmarks(x) != 0)
 		return false;
 	for (int i = 1; i < g.n; i++)
 		if (load8(text + w[i]) != x)
@@ -159,18 +158,6 @@ splittoomuch(const wordgroup &g)
 	for (int n = g.n; n > 0; n >>= 1)
 		bits++;
 	return g.splits > bits + 4;
-}
-
-/* Copies n words of a list, eight bytes a step. */
-static void
-copywords(std::uint16_t *to, const std::uint16_t *from, int n)
-{
-	int i = 0;
-
-	for (; i + 4 <= n; i += 4)
-		std::memcpy(to + i, from + i, 8);
-	for (; i < n; i++)
-		to[i] = from[i];
 }
 
 /* The parts of a split that still need putting in order: those of two
@@ -268,7 +255,7 @@ split(pan &s, const wordgroup &g, parts &p)
 		std::uint16_t x = w[i];
 		spare[next[text[x]]++] = x;
 	}
-	copywords(w, spare, g.n);
+	copybytes(w, spare, sizeof *w * static_cast<std::size_t>(g.n));
 	std::fill(w, w + ended, one[0]);
 	return true;
 }
@@ -278,10 +265,9 @@ split(pan &s, const wordgroup &g, parts &p)
  * radix sort): each group is split by its next byte, and each part with
  * more than one word is a new group; a group split too often is compared
  * instead. Every group waiting holds at least fewwords words and no two
- * share a word, so the list of them is bounded.
+ * share a word, so the list of them is bounded. It is kept a call of its
+ * own, so that a few words need not pay for setting up its registers.
  */
-/* Kept a call of its own, so that a few words need not pay for setting
- * up its registers. */
 __attribute__((noinline)) static void
 radixsort(pan &s, int n)
 {

@@ -105,15 +105,17 @@ skipcr(const char *p, const char *end)
 
 /* Copies n bytes. A long copy is done sixteen bytes a step, where the
  * library would take a string instruction, which steps a byte at a time. */
-static void
-copybytes(char *to, const char *from, std::size_t n)
+void
+copybytes(void *to, const void *from, std::size_t n)
 {
+	auto *t = static_cast<char *>(to);
+	const auto *f = static_cast<const char *>(from);
 	std::size_t i = 0;
 
 	if (n > 1024)
 		for (; i + 16 <= n; i += 16)
-			std::memcpy(to + i, from + i, 16);
-	std::memcpy(to + i, from + i, n - i);
+			std::memcpy(t + i, f + i, 16);
+	std::memcpy(t + i, f + i, n - i);
 }
 
 /* Copies n bytes, dropping carriage returns; returns the count copied. */

@@ -32,6 +32,25 @@ textview(const std::string &file)
 	return text;
 }
 
+/* The words of a line, up to a NUL: runs of bytes between the six
+ * whitespace characters. */
+inline words
+wordsof(const std::string &line)
+{
+	words w;
+	std::string cur;
+	for (char c : line.substr(0, line.find('\0')) + ' ') {
+		if (c == ' ' || (c >= '\t' && c <= '\r')) {
+			if (!cur.empty())
+				w.push_back(cur);
+			cur.clear();
+		} else {
+			cur += c;
+		}
+	}
+	return w;
+}
+
 /* The first two reads of a file: their words, and whether each stopped
  * inside a line that goes on. */
 struct answer {
@@ -57,18 +76,7 @@ reads(const std::string &file)
 		at += len;
 		a.cut[read] =
 		    len == 32766 && line.back() != '\n' && at < text.size();
-		line = line.substr(0, line.find('\0'));
-
-		std::string cur;
-		for (char c : line + ' ') {
-			if (c == ' ' || (c >= '\t' && c <= '\r')) {
-				if (!cur.empty())
-					a.pan[read].push_back(cur);
-				cur.clear();
-			} else {
-				cur += c;
-			}
-		}
+		a.pan[read] = wordsof(line);
 	}
 	return a;
 }

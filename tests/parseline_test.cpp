@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core.h"
+#include "model.h"
 
 namespace
 {
@@ -177,24 +178,6 @@ TEST(parseline, everybytevalue)
 	          (std::vector<words>{want, together}));
 }
 
-/* The words of a line as the blanks split it, up to a NUL. */
-words
-split(const std::string &line)
-{
-	words w(1);
-	for (char c : line) {
-		if (c == '\0')
-			break;
-		if (std::string(" \t\n\v\f\r").find(c) == std::string::npos)
-			w.back() += c;
-		else if (!w.back().empty())
-			w.emplace_back();
-	}
-	if (w.back().empty())
-		w.pop_back();
-	return w;
-}
-
 /* Lays the line out in a pan as a read leaves it, after a longer line
  * whose bytes are still there, and takes its words with scan. */
 words
@@ -212,7 +195,7 @@ scanned(const std::string &line, int (*scan)(pan &, int), pan &s)
 /*
  * Lines of every length up to a few steps of the scan, and some long
  * ones, of random bytes with blanks between: the plain scan and the wide
- * one take the same words, those the blanks give.
+ * one take the same words, those the model gives.
  */
 TEST(scanline, plainandwidetakethesamewords)
 {
@@ -231,7 +214,7 @@ TEST(scanline, plainandwidetakethesamewords)
 			line += pick(blankish) == 0
 			            ? blanks[static_cast<size_t>(pick(6))]
 			            : static_cast<char>(1 + pick(255));
-		const words want = split(line);
+		const words want = model::wordsof(line);
 		ASSERT_EQ(scanned(line, scanline8, *s), want) << round;
 #ifdef __SSE2__
 		ASSERT_EQ(scanned(line, scanline16, *s), want) << round;
