@@ -145,6 +145,65 @@ skipshared(const pan &s, wordgroup &g)
 	}
 }
 
+/* The bits of v before its first NUL byte, the first byte lowest, or all
+ * of them. */
+static std::uint64_t
+beforenul(std::uint64_t v)
+{
+	std::uint64_t m = nulmarks(v);
+
+	return ((m & (0 - m)) >> 7) - 1;
+}
+
+/*
+ * When the words of g agree on every byte that each of them has in the
+ * next eight, each is the one word that ends where it ends, or goes on
+ * past the eight: runs of words that drop out a few at a time, such as
+ * one byte repeated, which a split by one byte would read again at each
+ * depth. Then the words that end are put first, each run filled with one
+ * place, shortest first; g becomes the words that go on, and true is
+ * returned.
+ */
+static bool
+endsplit(pan &s, wordgroup &g)
+{
+	std::uint16_t *w = s.word + g.at;
+	const char *text = s.text + g.d;
+	std::uint64_t ref = load8(text + w[0]), rm = beforenul(ref);
+	/* How many words end at each of the eight bytes, or go on past. */
+	int ends[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+	std::uint16_t one[9];
+	int at = 0;
+
+	for (int i = 0; i < g.n; i++) {
+		std::uint16_t x = w[i];
+		std::uint64_t v = load8(text + x), m = beforenul(v);
+		if (((v ^ ref) & m & rm) != 0)
+			return false;
+		if (m > rm) {
+			ref = v;
+			rm = m;
+		}
+		/* m is 2^(8j) - 1 for a word that ends at byte j; this is
+		 * j, and 8 for one that goes on. */
+		int j = (__builtin_ctzll((m >> 1) + 1) + 1) / 8;
+		ends[j]++;
+		one[j] = x;
+	}
+	if (ends[8] != 0) {
+		int k = g.n;
+		for (int i = g.n - 1; i >= 0; i--)
+			if (nulmarks(load8(text + w[i])) == 0)
+				w[--k] = w[i];
+	}
+	for (int j = 0; j < 8; j++) {
+		std::fill(w + at, w + at + ends[j], one[j]);
+		at += ends[j];
+	}
+	g = {g.at + at, g.n - at, g.d + 8, g.splits + 1};
+	return true;
+}
+
 /*
  * Whether g has been split more often than a comparison sort would need:
  * words that share long prefixes but drop out a few at a time, where each
@@ -286,6 +345,13 @@ radixsort(pan &s, int n)
 		if (!skipshared(s, g)) {
 			std::fill(s.word + g.at, s.word + g.at + g.n,
 			          s.word[g.at]);
+			continue;
+		}
+		if (endsplit(s, g)) {
+			if (g.n >= fewwords)
+				todo[ntodo++] = g;
+			else if (g.n > 1)
+				insertsort(s, g);
 			continue;
 		}
 		if (splittoomuch(g)) {

@@ -216,4 +216,33 @@ TEST(sortpan, prefixchains)
 	}
 }
 
+/*
+ * Runs of one byte, of lengths that end at each of eight bytes and past
+ * them, which are put in order by where they end; and the same with one
+ * word that breaks the run at each byte up to the twentieth, first or
+ * last, which must be split by its bytes instead.
+ */
+TEST(sortpan, runsendingateverybyte)
+{
+	std::mt19937 r(20261224);
+	for (size_t n : {16, 17, 40, 300, 2000}) {
+		words w;
+		for (size_t i = 0; i < n; i++)
+			w.push_back(std::string(1 + r() % 24, 'a'));
+		ASSERT_EQ(sorted(w), bycomparison(w)) << n << " runs";
+		for (size_t at = 0; at < 20; at++) {
+			for (char b : {'\x01', 'b'}) {
+				words odd = w;
+				odd.back() = std::string(at + 1 + r() % 8, 'a');
+				odd.back()[at] = b;
+				ASSERT_EQ(sorted(odd), bycomparison(odd))
+				    << n << " last broken at " << at;
+				std::swap(odd.front(), odd.back());
+				ASSERT_EQ(sorted(odd), bycomparison(odd))
+				    << n << " first broken at " << at;
+			}
+		}
+	}
+}
+
 } // namespace
