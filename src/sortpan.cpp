@@ -234,6 +234,8 @@ constexpr int largegroup = 256;
 /* How many words of a group have each byte, and one of them for each. */
 static int count[256];
 static std::uint16_t one[256];
+/* How many words of a group end right after each byte. */
+static int endafter[256];
 
 /*
  * Counts n words by their byte in text, marking in seen the bytes that
@@ -252,6 +254,7 @@ countbytes(const std::uint16_t *w, int n, const unsigned char *text,
 		int c = text[x];
 		count[c]++;
 		one[c] = x;
+		endafter[c] += text[x + 1] == 0;
 		more |= static_cast<unsigned>(text[x + 1] * c);
 		if constexpr (mark)
 			seen[c >> 6] |= 1ULL << (c & 63);
@@ -262,15 +265,20 @@ countbytes(const std::uint16_t *w, int n, const unsigned char *text,
 /*
  * Puts the words of g in order of their byte at g.d. When every word ends
  * right after that byte, the words of a part are all one word, so each
- * part is filled with one of them and false is returned; otherwise the
- * words are moved to their parts through spare, and those that end at g.d
- * are made one word too.
+ * part is filled with one of them and false is returned. Otherwise the
+ * words are moved to their parts through spare: in each part, those that
+ * end right after its byte come first and are made one word, so that only
+ * the others are a group still to sort; those that end at g.d are made one
+ * word too.
  */
 static bool
 split(pan &s, const wordgroup &g, parts &p)
 {
-	static int next[256];
+	/* Where the next word of each byte goes: one that ends after it,
+	 * and one that goes on. */
+	static int next[2][256];
 	static std::uint16_t spare[maxwords];
+	static parts runs;
 	std::uint16_t *w = s.word + g.at;
 	const auto *text =
 	    reinterpret_cast<const unsigned char *>(s.text) + g.d;
@@ -284,16 +292,25 @@ split(pan &s, const wordgroup &g, parts &p)
 		more = countbytes<true>(w, g.n, text, seen);
 	ended = count[0];
 	p.n = 0;
+	runs.n = 0;
 	auto take = [&](int c) {
 		int k = count[c];
+		/* The words that end at g.d are all one, wherever they go. */
+		int e = c == 0 ? 0 : endafter[c];
 		count[c] = 0;
+		endafter[c] = 0;
 		if (more == 0) {
 			std::fill(w + sum, w + sum + k, one[c]);
 		} else {
-			next[c] = sum;
-			if (k > 1 && c != 0) {
-				p.start[p.n] = sum;
-				p.size[p.n++] = k;
+			next[0][c] = sum;
+			next[1][c] = sum + e;
+			if (e > 1) {
+				runs.start[runs.n] = sum;
+				runs.size[runs.n++] = e;
+			}
+			if (k - e > 1 && c != 0) {
+				p.start[p.n] = sum + e;
+				p.size[p.n++] = k - e;
 			}
 		}
 		sum += k;
@@ -312,10 +329,14 @@ split(pan &s, const wordgroup &g, parts &p)
 #pragma GCC unroll 4
 	for (int i = 0; i < g.n; i++) {
 		std::uint16_t x = w[i];
-		spare[next[text[x]]++] = x;
+		spare[next[text[x + 1] != 0][text[x]]++] = x;
 	}
 	copybytes(w, spare, sizeof *w * static_cast<std::size_t>(g.n));
 	std::fill(w, w + ended, one[0]);
+	for (int i = 0; i < runs.n; i++) {
+		std::uint16_t *r = w + runs.start[i];
+		std::fill(r + 1, r + runs.size[i], r[0]);
+	}
 	return true;
 }
 
