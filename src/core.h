@@ -43,7 +43,8 @@ void copybytes(void *to, const void *from, std::size_t n);
 struct pan {
 	char text[linemax + 1 + 16];
 	std::uint16_t word[maxwords + 4];
-	bool cut; /* the read stopped inside a line that goes on */
+	bool cut;    /* the read stopped inside a line that goes on */
+	bool sorted; /* its words are in byte order */
 };
 
 extern pan good1, good2, test1, test2;
@@ -145,6 +146,16 @@ sameword(const char *a, const char *b)
 
 void sortpan(pan &s, int n);
 void sortpans();
+
+/* Whether two pans hold the same words, or untold if finding out would
+ * take longer than sorting them. */
+enum match {
+	matched,
+	differs,
+	untold,
+};
+
+match matchpan(const pan &g, const pan &t, int n);
 
 /* How a run is judged: the first check that fails, or right. */
 enum verdict {

@@ -78,25 +78,54 @@ firstdifference(const pan &a, const pan &b, int n)
 	return n;
 }
 
+/* Puts a pan in byte order, once. */
+static void
+sortonce(pan &s, int n)
+{
+	if (!s.sorted)
+		sortpan(s, n);
+	s.sorted = true;
+}
+
 /* Puts the four pans in byte order, once. */
 void
 sortpans()
 {
-	static bool sorted;
+	sortonce(good1, ng1);
+	sortonce(good2, ng2);
+	sortonce(test1, nt1);
+	sortonce(test2, nt2);
+}
 
-	if (sorted)
-		return;
-	sortpan(good1, ng1);
-	sortpan(good2, ng2);
-	sortpan(test1, nt1);
-	sortpan(test2, nt2);
-	sorted = true;
+/* Pans of fewer words than this are sorted, as their words are matched
+ * at no less cost. */
+constexpr int matchedwords = 64;
+
+/*
+ * Whether the pans g and t, of n words each, hold the same words. They
+ * are matched one by one, unless sorting costs less: few words, or nearly
+ * all of one byte, which the sort puts in order in one count (the line
+ * holds no more than 2.1 bytes a word, blanks included).
+ */
+static bool
+samewords(pan &g, pan &t, int n)
+{
+	if (n >= matchedwords &&
+	    10 * (g.word[n - 1] - g.word[0]) > 21 * (n - 1)) {
+		match m = matchpan(g, t, n);
+		if (m != untold)
+			return m == matched;
+	}
+	sortonce(g, n);
+	sortonce(t, n);
+	return firstdifference(g, t, n) == n;
 }
 
 /*
  * Judges the test output against the correct answer: each is read and
  * closed in turn, the correct answer first; then the counts, then the
- * sorted weights, first pan before second.
+ * weights, first pan before second. A first pan that differs is sorted,
+ * with the rest, to find the word to name.
  */
 judgement
 judge(const char *good, const char *test)
@@ -113,10 +142,12 @@ judge(const char *good, const char *test)
 		return {count1, nullptr, f};
 	if (nt2 != ng2)
 		return {count2, nullptr, f};
-	sortpans();
-	if (int i = firstdifference(good1, test1, ng1); i < ng1)
-		return {content1, wordat(test1, i), f};
-	if (firstdifference(good2, test2, ng2) < ng2)
+	if (!samewords(good1, test1, ng1)) {
+		sortpans();
+		if (int i = firstdifference(good1, test1, ng1); i < ng1)
+			return {content1, wordat(test1, i), f};
+	}
+	if (!samewords(good2, test2, ng2))
 		return {content2, nullptr, f};
 	return {right, nullptr, f};
 }

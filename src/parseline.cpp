@@ -125,6 +125,7 @@ std::int16_t
 parseline(textfile &f, pan &s)
 {
 	s.cut = textline(f, s.text);
+	s.sorted = false;
 	/* A NUL ends the words of its line. */
 	return static_cast<std::int16_t>(
 	    scanline(s, static_cast<int>(std::strlen(s.text))));

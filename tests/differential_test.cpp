@@ -29,7 +29,8 @@ class pairs
 		model::words t1 = g1, t2 = g2;
 		std::string correct, test;
 
-		switch (pick(12)) {
+		plain = false;
+		switch (pick(14)) {
 		case 0:
 			kind = "shuffled";
 			break;
@@ -70,6 +71,25 @@ class pairs
 		case 9:
 			kind = "byteordermark";
 			break;
+		case 10:
+			/* Pans large enough to be matched word by word, one
+			 * with a word in place of another. */
+			kind = "bigpanduplicate";
+			plain = true;
+			g1 = t1 = pan(64 + pick(1400), 1 + pick(20));
+			g2 = t2 = pan(64 + pick(1400), 1 + pick(20));
+			duplicate(pick(2) ? t1 : t2);
+			break;
+		case 11:
+			/* Long words that share their first eight bytes, one
+			 * changed in its last byte, or none. */
+			kind = "bigpanlongchanged";
+			plain = true;
+			g1 = t1 = prefixed(pan(64 + pick(1000), 1 + pick(10)));
+			g2 = t2 = prefixed(pan(64 + pick(1000), 1 + pick(10)));
+			if (pick(3))
+				(pick(2) ? t1 : t2)[0] += '5';
+			break;
 		default:
 			kind = "damaged";
 			break;
@@ -94,6 +114,9 @@ class pairs
 
       private:
 	std::mt19937_64 r;
+	/* One space between words, so that no word is lost or joined: a
+	 * lone carriage return is no blank. */
+	bool plain = false;
 
 	size_t pick(size_t n)
 	{
@@ -130,6 +153,19 @@ class pairs
 		std::shuffle(p.begin(), p.end(), r);
 	}
 
+	/* One word made a copy of another: the counts still agree. */
+	void duplicate(model::words &p)
+	{
+		p[pick(p.size())] = p[pick(p.size())];
+	}
+
+	model::words prefixed(model::words p)
+	{
+		for (std::string &w : p)
+			w.insert(0, "01234567");
+		return p;
+	}
+
 	void change(model::words &p)
 	{
 		if (p.empty())
@@ -154,6 +190,9 @@ class pairs
 	{
 		static const std::string six = " \t\v\f\r ";
 		std::string s;
+
+		if (plain)
+			return least != 0 ? " " : "";
 		size_t len = least + pick(3);
 		for (size_t i = 0; i < len; i++)
 			s += pick(4) ? ' ' : six[pick(six.size())];
