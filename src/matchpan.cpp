@@ -32,25 +32,36 @@ headof(const char *p)
 	return v & (nulmarks(v) - 1);
 }
 
-/* Where a search ended: the slot, and how many it passed over. */
-struct found {
-	unsigned k;
-	int steps;
-};
+constexpr int shift = 64 - mostbits;
+constexpr unsigned mask = (1U << mostbits) - 1;
 
 /*
- * The slot of word p, of more than eight bytes and whose head is h, in
- * the table of g's words, or the empty slot where it would go; the table
- * is never more than half full, so an empty slot is always met, and the
- * search stops once it has passed over more than limit slots. Kept out of
- * line, so that short words need not pay for its registers.
+ * The slot of a word of three to eight bytes, whose head is h, in the
+ * table, or the empty slot where it would go; steps counts the slots
+ * passed over. The table is never more than half full, so an empty slot
+ * is always met.
  */
-__attribute__((noinline)) static found
-findlong(const pan &g, const char *p, std::uint64_t h, int shift, unsigned mask,
-         int limit)
+static inline unsigned
+findshort(std::uint64_t h, int &steps)
+{
+	auto k = static_cast<unsigned>(h * odd >> shift);
+
+	while (heads[k] != h && heads[k] != 0) {
+		k = (k + 1) & mask;
+		steps++;
+	}
+	return k;
+}
+
+/*
+ * The same for a longer word p of g, whose head is h, hashed over all its
+ * bytes; it stops once steps is past limit. Kept out of line, so that
+ * short words need not pay for its registers.
+ */
+__attribute__((noinline)) static unsigned
+findlong(const pan &g, const char *p, std::uint64_t h, int &steps, int limit)
 {
 	std::uint64_t x = h * odd;
-	int steps = 0;
 
 	for (const char *q = p + 8;; q += 8) {
 		std::uint64_t r = headof(q);
@@ -61,68 +72,75 @@ findlong(const pan &g, const char *p, std::uint64_t h, int shift, unsigned mask,
 	for (auto k = static_cast<unsigned>(x >> shift);; k = (k + 1) & mask) {
 		if (heads[k] == 0 ||
 		    (heads[k] == h && sameword(g.text + places[k] + 8, p + 8)))
-			return {k, steps};
+			return k;
 		if (++steps > limit)
-			return {k, steps};
+			return k;
 	}
 }
 
+/* Words of one or two bytes are counted by their bytes as a number, with
+ * no search: how many of each the pan under test has yet to match. */
+static std::int16_t twobytes[1 << 16];
+
 /*
  * Whether the pans g and t, of n words each, hold the same words as many
- * times each, by a table of g's words that t's take off one by one; untold
- * once the searches have passed over more slots than stepsaword a word.
- * The table is left empty.
+ * times each: g's are counted, and t's take them off one by one, through
+ * twobytes or the table; untold once the searches have passed over more
+ * slots than stepsaword a word. Both are left empty.
  */
 match
 matchpan(const pan &g, const pan &t, int n)
 {
-	int used = 0, steps = 0, limit = stepsaword * 2 * n;
+	const int limit = stepsaword * 2 * n, half = limit / 2;
+	int used = 0, steps = 0, i;
 	match m = matched;
 
-	constexpr int shift = 64 - mostbits;
-	constexpr unsigned mask = (1U << mostbits) - 1;
-
-	/* Its slot in the table, for word p, with h its head. */
-	auto find = [&](const char *p, std::uint64_t &h) {
-		std::uint64_t v = load8(p), z = nulmarks(v);
-		h = v & (z - 1);
-		if (z == 0) {
-			found f = findlong(g, p, h, shift, mask, limit - steps);
-			steps += f.steps;
-			return f.k;
-		}
-		auto k = static_cast<unsigned>(h * odd >> shift);
-		while (heads[k] != h && heads[k] != 0) {
-			k = (k + 1) & mask;
-			steps++;
-		}
-		return k;
-	};
-	int i = 0;
-	for (; i < n && steps <= limit / 2; i++) {
+	for (i = 0; i < n && steps <= half; i++) {
 		std::uint16_t x = g.word[i];
-		std::uint64_t h;
-		unsigned k = find(g.text + x, h);
-		if (heads[k] != 0) {
-			unmatched[k]++;
+		std::uint64_t v = load8(g.text + x), z = nulmarks(v);
+		std::uint64_t h = v & (z - 1);
+		if (h <= 0xffff) {
+			twobytes[h]++;
 			continue;
 		}
-		heads[k] = h;
-		places[k] = x;
-		unmatched[k] = 1;
-		inuse[used++] = static_cast<std::uint16_t>(k);
+		unsigned k = z == 0 ? findlong(g, g.text + x, h, steps, limit)
+		                    : findshort(h, steps);
+		if (heads[k] == 0) {
+			heads[k] = h;
+			places[k] = x;
+			inuse[used++] = static_cast<std::uint16_t>(k);
+		}
+		unmatched[k]++;
 	}
 	if (i < n)
 		m = untold;
+	/* An empty slot's count is none, so a word not found is one too
+	 * many; no count goes below none. */
 	for (i = 0; i < n && m == matched; i++) {
-		std::uint64_t h;
-		unsigned k = find(wordat(t, i), h);
+		const char *p = wordat(t, i);
+		std::uint64_t v = load8(p), z = nulmarks(v), h = v & (z - 1);
+		std::int16_t *left;
+		if (h <= 0xffff)
+			left = &twobytes[h];
+		else if (z == 0)
+			left = &unmatched[findlong(g, p, h, steps, limit)];
+		else
+			left = &unmatched[findshort(h, steps)];
+		if (*left == 0) {
+			m = differs;
+			break;
+		}
+		--*left;
 		if (steps > limit)
 			m = untold;
-		else if (heads[k] == 0 || unmatched[k]-- == 0)
-			m = differs;
 	}
-	for (i = 0; i < used; i++)
+	/* Matched, every count is back to none; otherwise the correct
+	 * pan's words say which to clear. */
+	for (i = 0; i < n && m != matched; i++)
+		twobytes[headof(wordat(g, i)) & 0xffff] = 0;
+	for (i = 0; i < used; i++) {
 		heads[inuse[i]] = 0;
+		unmatched[inuse[i]] = 0;
+	}
 	return m;
 }
