@@ -8,28 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "pans.h"
 
 namespace
 {
-
-using words = std::vector<std::string>;
 
 /* Lays the words out in a pan as a read would, then sorts them. */
 words
 sorted(const words &w)
 {
 	auto s = std::make_unique<pan>();
-	char *at = s->text;
-	size_t chars = 0;
-	for (const std::string &x : w)
-		chars += x.size() + 1;
-	EXPECT_LE(chars, linemax + 1U) << "more than one read holds";
-	for (size_t i = 0; i < w.size(); i++) {
-		std::memcpy(at, w[i].c_str(), w[i].size() + 1);
-		s->word[i] = static_cast<std::uint16_t>(at - s->text);
-		at += w[i].size() + 1;
-	}
+	layout(*s, w);
 	sortpan(*s, static_cast<int>(w.size()));
 	words got;
 	for (size_t i = 0; i < w.size(); i++)

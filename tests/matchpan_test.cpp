@@ -1,0 +1,146 @@
+/* SPDX-License-Identifier: MIT */
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pans.h"
+
+namespace
+{
+
+/* What the match makes of a correct pan and one under test. */
+match
+matchof(const words &correct, const words &test)
+{
+	auto g = std::make_unique<pan>(), t = std::make_unique<pan>();
+	layout(*g, correct);
+	layout(*t, test);
+	EXPECT_EQ(correct.size(), test.size());
+	return matchpan(*g, *t, static_cast<int>(correct.size()));
+}
+
+struct shape {
+	const char *name;
+	std::string head; /* bytes every word starts with */
+	int minlen;       /* of the rest */
+	int maxlen;
+	int alphabet;
+};
+
+void
+PrintTo(const shape &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class matchpantest : public testing::TestWithParam<shape>
+{
+      protected:
+	std::mt19937 r{20261223};
+
+	int pick(int n)
+	{
+		return std::uniform_int_distribution<int>(0, n - 1)(r);
+	}
+
+	std::string word(const shape &c)
+	{
+		std::string x = c.head;
+		int len = c.minlen + pick(c.maxlen - c.minlen + 1);
+		for (int k = 0; k < len; k++)
+			x += static_cast<char>(c.alphabet > 100
+			                           ? 0xff - pick(c.alphabet)
+			                           : 'a' + pick(c.alphabet));
+		return x;
+	}
+};
+
+/* The same words in another order match; a word made a copy of another,
+ * changed in its last byte or made a byte longer does not. */
+TEST_P(matchpantest, matchesthesamewordsonly)
+{
+	const shape &c = GetParam();
+	for (int round = 0; round < 20; round++) {
+		words g;
+		size_t chars = 0;
+		for (int i = 0, n = 64 + pick(2000); i < n; i++) {
+			std::string x = word(c);
+			if ((chars += x.size() + 1) > linemax - 100)
+				break;
+			g.push_back(x);
+		}
+		words t = g;
+		std::shuffle(t.begin(), t.end(), r);
+		ASSERT_EQ(matchof(g, t), matched) << round;
+
+		size_t at =
+		    static_cast<size_t>(pick(static_cast<int>(t.size())));
+		words copied = t;
+		copied[at] = copied[(at + 1 + static_cast<size_t>(pick(10))) %
+		                    copied.size()];
+		if (std::count(g.begin(), g.end(), copied[at]) <
+		    std::count(copied.begin(), copied.end(), copied[at])) {
+			ASSERT_EQ(matchof(g, copied), differs) << round;
+		}
+
+		words changed = t;
+		changed[at].back() = changed[at].back() == 'a' ? 'b' : 'a';
+		if (std::count(g.begin(), g.end(), changed[at]) == 0) {
+			ASSERT_EQ(matchof(g, changed), differs) << round;
+		}
+
+		words longer = t;
+		longer[at] += 'a';
+		if (std::count(g.begin(), g.end(), longer[at]) == 0) {
+			ASSERT_EQ(matchof(g, longer), differs) << round;
+		}
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    pans, matchpantest,
+    testing::Values(shape{"onebyte", "", 1, 1, 10},
+                    shape{"twobytes", "", 1, 2, 26},
+                    shape{"threetoeight", "", 3, 8, 4},
+                    shape{"highbytes", "", 1, 4, 200},
+                    shape{"eightshared", "abcdefgh", 0, 9, 3},
+                    shape{"sixteenshared", "abcdefghijklmnop", 1, 17, 2},
+                    shape{"long", "", 20, 60, 2}),
+    [](const testing::TestParamInfo<shape> &i) { return i.param.name; });
+
+/*
+ * Long words that share their first eight bytes, as many as a read holds,
+ * each in turn changed past them: wherever its search meets another word
+ * with the same eight, the rest must tell them apart.
+ */
+TEST(matchpan, longwordscomparedinfull)
+{
+	words g;
+	for (int i = 0; g.size() < 2400; i++)
+		g.push_back("abcdefgh" + std::to_string(i));
+	for (size_t at = 0; at < g.size(); at += 3) {
+		words t = g;
+		t[at] = "abcdefgh" + std::to_string(at + g.size());
+		ASSERT_EQ(matchof(g, t), differs) << at;
+	}
+}
+
+/* A match that stops at a word too many leaves no count behind: the next
+ * takes a word of the first for one it lacks. */
+TEST(matchpan, leavesnocountbehind)
+{
+	for (const std::string w : {"x", "xy", "xyz", "abcdefghijk"}) {
+		words g(64, "a"), t(64, "b");
+		g[0] = w;
+		ASSERT_EQ(matchof(g, t), differs) << w;
+		words a(64, "a"), b(64, "a");
+		b[0] = w;
+		ASSERT_EQ(matchof(a, b), differs) << w;
+	}
+}
+
+} // namespace
