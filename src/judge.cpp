@@ -103,15 +103,14 @@ constexpr int matchedwords = 64;
 
 /*
  * Whether the pans g and t, of n words each, hold the same words. They
- * are matched one by one, unless sorting costs less: few words, or nearly
- * all of one byte, which the sort puts in order in one count (the line
- * holds no more than 2.05 bytes a word, blanks included).
+ * are matched one by one, unless sorting costs less: few words, or words
+ * of one byte each, one blank apart, which the sort puts in order in one
+ * count.
  */
 static bool
 samewords(pan &g, pan &t, int n)
 {
-	if (n >= matchedwords &&
-	    20 * (g.word[n - 1] - g.word[0]) > 41 * (n - 1)) {
+	if (n >= matchedwords && g.word[n - 1] - g.word[0] > 2 * (n - 1)) {
 		match m = matchpan(g, t, n);
 		if (m != untold)
 			return m == matched;

@@ -38,25 +38,23 @@ constexpr unsigned mask = (1U << mostbits) - 1;
 /*
  * The slot of a word of three to eight bytes, whose head is h, in the
  * table, or the empty slot where it would go; steps counts the slots
- * passed over. The table is never more than half full, so an empty slot
- * is always met.
+ * passed over, and the search stops where it is once they are past limit.
+ * The table is never more than half full, so an empty slot is always met.
  */
 static inline unsigned
-findshort(std::uint64_t h, int &steps)
+findshort(std::uint64_t h, int &steps, int limit)
 {
 	auto k = static_cast<unsigned>(h * odd >> shift);
 
-	while (heads[k] != h && heads[k] != 0) {
+	while (heads[k] != h && heads[k] != 0 && ++steps <= limit)
 		k = (k + 1) & mask;
-		steps++;
-	}
 	return k;
 }
 
 /*
  * The same for a longer word p of g, whose head is h, hashed over all its
- * bytes; it stops once steps is past limit. Kept out of line, so that
- * short words need not pay for its registers.
+ * bytes. Kept out of line, so that short words need not pay for its
+ * registers.
  */
 __attribute__((noinline)) static unsigned
 findlong(const pan &g, const char *p, std::uint64_t h, int &steps, int limit)
@@ -91,11 +89,11 @@ static std::int16_t twobytes[1 << 16];
 match
 matchpan(const pan &g, const pan &t, int n)
 {
-	const int limit = stepsaword * 2 * n, half = limit / 2;
+	const int limit = stepsaword * 2 * n;
 	int used = 0, steps = 0, i;
 	match m = matched;
 
-	for (i = 0; i < n && steps <= half; i++) {
+	for (i = 0; i < n; i++) {
 		std::uint16_t x = g.word[i];
 		std::uint64_t v = load8(g.text + x), z = nulmarks(v);
 		std::uint64_t h = v & (z - 1);
@@ -104,7 +102,7 @@ matchpan(const pan &g, const pan &t, int n)
 			continue;
 		}
 		unsigned k = z == 0 ? findlong(g, g.text + x, h, steps, limit)
-		                    : findshort(h, steps);
+		                    : findshort(h, steps, limit);
 		if (heads[k] == 0) {
 			heads[k] = h;
 			places[k] = x;
@@ -112,11 +110,9 @@ matchpan(const pan &g, const pan &t, int n)
 		}
 		unmatched[k]++;
 	}
-	if (i < n)
-		m = untold;
 	/* An empty slot's count is none, so a word not found is one too
 	 * many; no count goes below none. */
-	for (i = 0; i < n && m == matched; i++) {
+	for (i = 0; i < n; i++) {
 		const char *p = wordat(t, i);
 		std::uint64_t v = load8(p), z = nulmarks(v), h = v & (z - 1);
 		std::int16_t *left;
@@ -125,15 +121,17 @@ matchpan(const pan &g, const pan &t, int n)
 		else if (z == 0)
 			left = &unmatched[findlong(g, p, h, steps, limit)];
 		else
-			left = &unmatched[findshort(h, steps)];
+			left = &unmatched[findshort(h, steps, limit)];
 		if (*left == 0) {
 			m = differs;
 			break;
 		}
 		--*left;
-		if (steps > limit)
-			m = untold;
 	}
+	/* Past the limit, a search gives up on the slot it has reached, so
+	 * neither answer holds. */
+	if (steps > limit)
+		m = untold;
 	/* Matched, every count is back to none; otherwise the correct
 	 * pan's words say which to clear. */
 	for (i = 0; i < n && m != matched; i++)
