@@ -259,6 +259,14 @@ main(int argc, char *argv[])
 	reversed(dir, "groups100", groups);
 	auto four = fill([](int i) { return std::string(1 + i % 4, '7'); });
 	pair(dir, "fourwords", four, four);
+	std::uniform_int_distribution<int> hundred(0, 99);
+	auto onebyteodd = fill([&](int) {
+		std::string x(1, static_cast<char>(high(rng)));
+		if (hundred(rng) == 0)
+			x += static_cast<char>(high(rng));
+		return x;
+	});
+	pair(dir, "onebyteodd", onebyteodd, onebyteodd);
 
 	/* A wrong answer at the largest size, every weight differing: the
 	 * correct answer's words are all 1 and 2, the output's 3 and 4. */

@@ -39,7 +39,7 @@ bench worst "at most 2,000,000" 0 "$pc $dir/worst.ans $dir/worst.out"
 bench digits "at most 2,500,000" 0 "$pc $dir/digits.ans $dir/digits.out"
 bench crlf "" 0 "$pc $dir/crlf.ans $dir/crlf.out"
 shaped=(tendigit longshared longequal highbytes prefix27 prefixchain groups100
-	fourwords)
+	fourwords onebyteodd)
 for shape in "${shaped[@]}"; do
 	bench "$shape" "at most 2,500,000" 0 "$pc $dir/$shape.ans $dir/$shape.out"
 done
