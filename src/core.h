@@ -155,7 +155,7 @@ enum match {
 	untold,
 };
 
-match matchpan(const pan &g, const pan &t, int n);
+match matchpan(const pan &g, const pan &t, int n, const char **word);
 
 /* How a run is judged: the first check that fails, or right. */
 enum verdict {

@@ -102,34 +102,42 @@ sortpans()
 constexpr int matchedwords = 64;
 
 /*
- * Whether the pans g and t, of n words each, hold the same words. They
- * are matched one by one, unless sorting costs less: few words, or words
- * of one byte each, one blank apart, which the sort puts in order in one
- * count.
+ * Whether the pans g and t, of n words each, hold the same words; if not
+ * and word is given, it is set to t's word at the first place where the
+ * sorted pans differ. They are matched one by one, unless sorting costs
+ * less: few words, or words of one byte each, one blank apart, which the
+ * sort puts in order in one count.
  */
 static bool
-samewords(pan &g, pan &t, int n)
+samewords(pan &g, pan &t, int n, const char **word)
 {
 	if (n >= matchedwords && g.word[n - 1] - g.word[0] > 2 * (n - 1)) {
-		match m = matchpan(g, t, n);
+		match m = matchpan(g, t, n, word);
 		if (m != untold)
 			return m == matched;
 	}
+	/* A first pan sorted to name a word has the rest sorted with it, so
+	 * that what differs can be told for the jury at little more cost. */
+	if (word != nullptr)
+		sortpans();
 	sortonce(g, n);
 	sortonce(t, n);
-	return firstdifference(g, t, n) == n;
+	int i = firstdifference(g, t, n);
+	if (i < n && word != nullptr)
+		*word = wordat(t, i);
+	return i == n;
 }
 
 /*
  * Judges the test output against the correct answer: each is read and
  * closed in turn, the correct answer first; then the counts, then the
- * weights, first pan before second. A first pan that differs is sorted,
- * with the rest, to find the word to name.
+ * weights, first pan before second.
  */
 judgement
 judge(const char *good, const char *test)
 {
 	flaw f;
+	const char *word = nullptr;
 
 	if (!readanswer(good, good1, ng1, good2, ng2))
 		return {badgood, nullptr, sound};
@@ -141,12 +149,9 @@ judge(const char *good, const char *test)
 		return {count1, nullptr, f};
 	if (nt2 != ng2)
 		return {count2, nullptr, f};
-	if (!samewords(good1, test1, ng1)) {
-		sortpans();
-		if (int i = firstdifference(good1, test1, ng1); i < ng1)
-			return {content1, wordat(test1, i), f};
-	}
-	if (!samewords(good2, test2, ng2))
+	if (!samewords(good1, test1, ng1, &word))
+		return {content1, word, f};
+	if (!samewords(good2, test2, ng2, nullptr))
 		return {content2, nullptr, f};
 	return {right, nullptr, f};
 }

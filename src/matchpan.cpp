@@ -80,18 +80,58 @@ findlong(const pan &g, const char *p, std::uint64_t h, int &steps, int limit)
  * no search: how many of each the pan under test has yet to match. */
 static std::int16_t twobytes[1 << 16];
 
+/* The first of two words in byte order; either may be none. */
+static const char *
+least(const char *a, const char *b)
+{
+	if (a == nullptr)
+		return b;
+	return b == nullptr || mycmp(a, b) <= 0 ? a : b;
+}
+
+/*
+ * Where the sorted pans first differ, from what the match left: extra,
+ * the least of t's words that g has fewer of, and the counts of g's words
+ * that t lacks. If the least word that differs is extra, the sorted t has
+ * it where the sorted g has a later word; if it is one that t lacks, the
+ * sorted t has the next word of its own there. Returns t's word.
+ */
+static const char *
+firstwrong(const pan &g, const pan &t, int n, const char *extra, int used)
+{
+	const char *lacking = nullptr, *next = nullptr;
+
+	for (int i = 0; i < used; i++)
+		if (unmatched[inuse[i]] > 0)
+			lacking = least(lacking, g.text + places[inuse[i]]);
+	for (int i = 0; i < n; i++) {
+		std::uint64_t h = headof(wordat(g, i));
+		if (h <= 0xffff && twobytes[h] > 0)
+			lacking = least(lacking, wordat(g, i));
+	}
+	if (lacking == nullptr || mycmp(extra, lacking) < 0)
+		return extra;
+	for (int i = 0; i < n; i++)
+		if (mycmp(wordat(t, i), lacking) > 0)
+			next = least(next, wordat(t, i));
+	return next;
+}
+
 /*
  * Whether the pans g and t, of n words each, hold the same words as many
  * times each: g's are counted, and t's take them off one by one, through
  * twobytes or the table; untold once the searches have passed over more
- * slots than stepsaword a word. Both are left empty.
+ * slots than stepsaword a word. If they differ and word is given, it is
+ * set to t's word at the first place where the sorted pans differ. Both
+ * tables are left empty.
  */
 match
-matchpan(const pan &g, const pan &t, int n)
+matchpan(const pan &g, const pan &t, int n, const char **word)
 {
 	const int limit = stepsaword * 2 * n;
 	int used = 0, steps = 0, i;
 	match m = matched;
+	const char *extra = nullptr;
 
 	for (i = 0; i < n; i++) {
 		std::uint16_t x = g.word[i];
@@ -122,16 +162,21 @@ matchpan(const pan &g, const pan &t, int n)
 			left = &unmatched[findlong(g, p, h, steps, limit)];
 		else
 			left = &unmatched[findshort(h, steps, limit)];
-		if (*left == 0) {
-			m = differs;
-			break;
+		if (*left != 0) {
+			--*left;
+			continue;
 		}
-		--*left;
+		m = differs;
+		if (word == nullptr)
+			break;
+		extra = least(extra, p);
 	}
 	/* Past the limit, a search gives up on the slot it has reached, so
 	 * neither answer holds. */
 	if (steps > limit)
 		m = untold;
+	if (m == differs && word != nullptr)
+		*word = firstwrong(g, t, n, extra, used);
 	/* Matched, every count is back to none; otherwise the correct
 	 * pan's words say which to clear. */
 	for (i = 0; i < n && m != matched; i++)

@@ -20,7 +20,7 @@ matchof(const words &correct, const words &test)
 	layout(*g, correct);
 	layout(*t, test);
 	EXPECT_EQ(correct.size(), test.size());
-	return matchpan(*g, *t, static_cast<int>(correct.size()));
+	return matchpan(*g, *t, static_cast<int>(correct.size()), nullptr);
 }
 
 struct shape {
