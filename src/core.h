@@ -126,6 +126,30 @@ mycmp(const char *a, const char *b)
 	       static_cast<unsigned char>(b[at]);
 }
 
+/*
+ * The eight bytes of a word from p as one number, the first byte highest,
+ * and the bytes after its end as NULs: two words compare as their numbers
+ * do, unless both go on past the eight.
+ */
+inline std::uint64_t
+keyat(const char *p)
+{
+	std::uint64_t x = load8(p);
+
+	/* Less one, the marks keep every bit before the first NUL and past
+	 * it only other marks, which fall where x's high bits are clear. */
+	return __builtin_bswap64(x & (nulmarks(x) - 1));
+}
+
+/* Whether word a comes before word b, their keys being ka and kb. */
+inline bool
+keybefore(const char *a, std::uint64_t ka, const char *b, std::uint64_t kb)
+{
+	if (ka != kb)
+		return ka < kb;
+	return (ka & 0xff) != 0 && mycmp(a + 8, b + 8) < 0;
+}
+
 /* Whether two words are one: eight bytes at a time as one number, up to
  * the first NUL; strcmp goes on for long ones. */
 inline bool

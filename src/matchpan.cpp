@@ -111,9 +111,16 @@ firstwrong(const pan &g, const pan &t, int n, const char *extra, int used)
 	}
 	if (lacking == nullptr || mycmp(extra, lacking) < 0)
 		return extra;
-	for (int i = 0; i < n; i++)
-		if (mycmp(wordat(t, i), lacking) > 0)
-			next = least(next, wordat(t, i));
+	std::uint64_t kl = keyat(lacking), kn = 0;
+	for (int i = 0; i < n; i++) {
+		const char *p = wordat(t, i);
+		std::uint64_t k = keyat(p);
+		if (keybefore(lacking, kl, p, k) &&
+		    (next == nullptr || keybefore(p, k, next, kn))) {
+			next = p;
+			kn = k;
+		}
+	}
 	return next;
 }
 

@@ -35,30 +35,6 @@ before(const pan &s, std::uint16_t a, std::uint16_t b, int d)
 	       std::strcmp(s.text + a + d + 1, s.text + b + d + 1) < 0;
 }
 
-/*
- * The eight bytes of a word from p as one number, the first byte highest,
- * and the bytes after its end as NULs: two words compare as their numbers
- * do, unless both go on past the eight.
- */
-static std::uint64_t
-keyat(const char *p)
-{
-	std::uint64_t x = load8(p);
-
-	/* Less one, the marks keep every bit before the first NUL and past
-	 * it only other marks, which fall where x's high bits are clear. */
-	return __builtin_bswap64(x & (nulmarks(x) - 1));
-}
-
-/* Whether word a comes before word b, their keys being ka and kb. */
-static bool
-keybefore(const char *a, std::uint64_t ka, const char *b, std::uint64_t kb)
-{
-	if (ka != kb)
-		return ka < kb;
-	return (ka & 0xff) != 0 && mycmp(a + 8, b + 8) < 0;
-}
-
 /* Groups of fewer words than this are compared word by word. */
 constexpr int keyedwords = 4;
 
