@@ -268,6 +268,17 @@ main(int argc, char *argv[])
 	});
 	pair(dir, "onebyteodd", onebyteodd, onebyteodd);
 
+	/* The same, wrong: one word of the output's first line made another
+	 * of as many bytes, late in byte order, so that the whole line is
+	 * matched and the word named is found past the one it lacks. */
+	std::vector<std::string> odd = onebyteodd;
+	odd.back() = std::string(odd.back().size(),
+	                         odd.back()[0] == '\xff' ? '\xfe' : '\xff');
+	put(dir / "onebyteoddwrong.ans",
+	    join(onebyteodd) + "\n" + join(onebyteodd) + "\n");
+	put(dir / "onebyteoddwrong.out",
+	    shuffled(odd) + "\n" + shuffled(onebyteodd) + "\n");
+
 	/* A wrong answer at the largest size, every weight differing: the
 	 * correct answer's words are all 1 and 2, the output's 3 and 4. */
 	std::string a, b;

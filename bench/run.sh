@@ -43,6 +43,8 @@ shaped=(tendigit longshared longequal highbytes prefix27 prefixchain groups100
 for shape in "${shaped[@]}"; do
 	bench "$shape" "at most 2,500,000" 0 "$pc $dir/$shape.ans $dir/$shape.out"
 done
+bench onebyteoddwrong "at most 2,500,000" 1 \
+	"$pc $dir/onebyteoddwrong.ans $dir/onebyteoddwrong.out"
 bench crs "at most 4 a byte" 0 "$pc $dir/empty.ans $dir/crs.out"
 bench crdense "at most 4 a byte" 1 "$pc $dir/empty.ans $dir/crdense.out"
 bench huge "same as head" 0 "$pc $dir/huge.ans $dir/huge.out"
@@ -127,7 +129,7 @@ for c in crs crdense; do
 done
 atmost worst "${instr[worst]}" 2000000 instructions
 atmost digits "${instr[digits]}" 2500000 instructions
-for c in "${shaped[@]}"; do
+for c in "${shaped[@]}" onebyteoddwrong; do
 	atmost "$c" "${instr[$c]}" 2500000 instructions
 done
 [ "$shapes" -gt 0 ] && atmost "random shapes" "$slowest" 2500000 \
