@@ -116,15 +116,15 @@ samewords(pan &g, pan &t, int n, const char **word)
 		if (m != untold)
 			return m == matched;
 	}
-	/* A first pan sorted to name a word has the rest sorted with it, so
-	 * that what differs can be told for the jury at little more cost. */
-	if (word != nullptr)
-		sortpans();
 	sortonce(g, n);
 	sortonce(t, n);
 	int i = firstdifference(g, t, n);
-	if (i < n && word != nullptr)
+	if (i < n && word != nullptr) {
 		*word = wordat(t, i);
+		/* The rest are sorted too, so that what differs can be told
+		 * for the jury at little more cost. */
+		sortpans();
+	}
 	return i == n;
 }
 
