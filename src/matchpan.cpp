@@ -16,9 +16,14 @@ static std::uint16_t places[1 << mostbits];
 static std::int16_t unmatched[1 << mostbits];
 static std::uint16_t inuse[maxwords];
 
-/* A search that passes over more than this many slots a word, on average,
- * gives way to the sort, whatever the words. */
-constexpr int stepsaword = 4;
+/*
+ * Searches that pass over more than this many slots a word, on average,
+ * give way to the sort, whatever the words. Words that go to the table
+ * have three bytes or more, so a pan has at most 8,191 of them and the
+ * table is at most a quarter full: a search passes over about one slot in
+ * six, unless the correct answer was made to crowd the table.
+ */
+constexpr int stepsaword = 1;
 
 constexpr std::uint64_t odd = 0x9e3779b97f4a7c15ULL;
 
@@ -150,6 +155,8 @@ matchpan(const pan &g, const pan &t, int n, const char **word)
 		}
 		unsigned k = z == 0 ? findlong(g, g.text + x, h, steps, limit)
 		                    : findshort(h, steps, limit);
+		if (steps > limit)
+			break;
 		if (heads[k] == 0) {
 			heads[k] = h;
 			places[k] = x;
