@@ -55,8 +55,8 @@ note(lacking &l, const char *w, int times)
 
 /* Where the run of words equal to word i of s ends: by doubling steps,
  * then by halving, so that a long run costs few comparisons. */
-static int
-runend(const pan &s, int i, int n)
+__attribute__((noinline)) static int
+longrunend(const pan &s, int i, int n)
 {
 	int lo = i, step = 1, hi;
 
@@ -73,6 +73,16 @@ runend(const pan &s, int i, int n)
 			hi = mid;
 	}
 	return hi;
+}
+
+/* The same, for a run that is most often one word: that costs one
+ * comparison, and no call. */
+static inline int
+runend(const pan &s, int i, int n)
+{
+	if (i + 1 == n || !sameword(wordat(s, i + 1), wordat(s, i)))
+		return i + 1;
+	return longrunend(s, i, n);
 }
 
 /*
