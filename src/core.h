@@ -126,19 +126,24 @@ mycmp(const char *a, const char *b)
 	       static_cast<unsigned char>(b[at]);
 }
 
-/*
- * The eight bytes of a word from p as one number, the first byte highest,
- * and the bytes after its end as NULs: two words compare as their numbers
- * do, unless both go on past the eight.
- */
+/* The first eight bytes of a word from p, the first byte lowest, with the
+ * bytes from its end on made NULs. */
 inline std::uint64_t
-keyat(const char *p)
+headof(const char *p)
 {
 	std::uint64_t x = load8(p);
 
 	/* Less one, the marks keep every bit before the first NUL and past
 	 * it only other marks, which fall where x's high bits are clear. */
-	return __builtin_bswap64(x & (nulmarks(x) - 1));
+	return x & (nulmarks(x) - 1);
+}
+
+/* The same, the first byte highest: two words compare as these numbers
+ * do, unless both go on past the eight. */
+inline std::uint64_t
+keyat(const char *p)
+{
+	return __builtin_bswap64(headof(p));
 }
 
 /* Whether word a comes before word b, their keys being ka and kb. */

@@ -27,16 +27,6 @@ constexpr int stepsaword = 1;
 
 constexpr std::uint64_t odd = 0x9e3779b97f4a7c15ULL;
 
-/* The first eight bytes of a word from p, the first byte lowest, with the
- * bytes from its end on made NULs. */
-static std::uint64_t
-headof(const char *p)
-{
-	std::uint64_t v = load8(p);
-
-	return v & (nulmarks(v) - 1);
-}
-
 constexpr int shift = 64 - mostbits;
 constexpr unsigned mask = (1U << mostbits) - 1;
 
@@ -147,6 +137,8 @@ matchpan(const pan &g, const pan &t, int n, const char **word)
 
 	for (i = 0; i < n; i++) {
 		std::uint16_t x = g.word[i];
+		/* Its head, as headof makes it, with the marks kept: none
+		 * is a word that goes on past eight bytes. */
 		std::uint64_t v = load8(g.text + x), z = nulmarks(v);
 		std::uint64_t h = v & (z - 1);
 		if (h <= 0xffff) {
