@@ -1,17 +1,20 @@
 /* SPDX-License-Identifier: MIT */
+#include <algorithm>
+
 #include "core.h"
 
-/* The table has room for every word of the largest pan twice over, so
- * that a search stays short. */
+/* The table has four slots or more for every word of the pan that goes
+ * to it, so that a search stays short, and no more than that, so that a
+ * small pan touches little of it. */
 constexpr int mostbits = 15;
 
 /*
- * The distinct words of the correct pan by a hash of their bytes: the
- * first eight bytes of each (0: none, as no word is empty), its place,
- * and how many of it the pan under test has yet to match; and the slots
- * in use, to empty them after.
+ * The distinct words of the correct pan by a hash of their bytes: each
+ * one's place, plus one (none: an empty slot), and how many of it the pan
+ * under test has yet to match; and the slots in use, to empty them after.
+ * A slot's word is read from the pan's text, so that the table stays
+ * small.
  */
-static std::uint64_t heads[1 << mostbits];
 static std::uint16_t places[1 << mostbits];
 static std::int16_t unmatched[1 << mostbits];
 static std::uint16_t inuse[maxwords];
@@ -27,32 +30,56 @@ constexpr int stepsaword = 1;
 
 constexpr std::uint64_t odd = 0x9e3779b97f4a7c15ULL;
 
-constexpr int shift = 64 - mostbits;
-constexpr unsigned mask = (1U << mostbits) - 1;
+/* The table's size for the pan at hand, as the shift that takes a hash's
+ * top bits to a slot, and the slots its searches have passed over so far
+ * against their limit. */
+static int shift;
+static unsigned mask;
+static int steps, limit;
+
+/* The size of the table for a pan of n words, as a power of two. */
+static int
+tablebits(int n)
+{
+	int bits = 2;
+
+	for (; n > 0; n >>= 1)
+		bits++;
+	return std::min(bits, mostbits);
+}
+
+/* Eight bytes from the place of the word of g in slot k. */
+static inline std::uint64_t
+bytesin(const pan &g, unsigned k)
+{
+	return load8(g.text + (places[k] - 1));
+}
 
 /*
- * The slot of a word of three to eight bytes, whose head is h, in the
- * table, or the empty slot where it would go; steps counts the slots
- * passed over, and the search stops where it is once they are past limit.
- * The table is never more than half full, so an empty slot is always met.
+ * The slot of a word of three to seven bytes, whose head is h, in the
+ * table, or the empty slot where it would go; the search stops where it
+ * is once the slots passed over are past the limit. The bits of the word
+ * and its NUL, through, are those a slot's word must agree in. The table
+ * is never more than half full, so an empty slot is always met.
  */
 static inline unsigned
-findshort(std::uint64_t h, int &steps, int limit)
+findshort(const pan &g, std::uint64_t h, std::uint64_t through)
 {
 	auto k = static_cast<unsigned>(h * odd >> shift);
 
-	while (heads[k] != h && heads[k] != 0 && ++steps <= limit)
+	while (places[k] != 0 && (bytesin(g, k) & through) != h &&
+	       ++steps <= limit)
 		k = (k + 1) & mask;
 	return k;
 }
 
 /*
- * The same for a longer word p of g, whose head is h, hashed over all its
+ * The same for a longer word p, whose head is h, hashed over all its
  * bytes. Kept out of line, so that short words need not pay for its
  * registers.
  */
 __attribute__((noinline)) static unsigned
-findlong(const pan &g, const char *p, std::uint64_t h, int &steps, int limit)
+findlong(const pan &g, const char *p, std::uint64_t h)
 {
 	std::uint64_t x = h * odd;
 
@@ -63,8 +90,9 @@ findlong(const pan &g, const char *p, std::uint64_t h, int &steps, int limit)
 			break;
 	}
 	for (auto k = static_cast<unsigned>(x >> shift);; k = (k + 1) & mask) {
-		if (heads[k] == 0 ||
-		    (heads[k] == h && sameword(g.text + places[k] + 8, p + 8)))
+		if (places[k] == 0 ||
+		    (bytesin(g, k) == h &&
+		     sameword(g.text + (places[k] - 1) + 8, p + 8)))
 			return k;
 		if (++steps > limit)
 			return k;
@@ -98,7 +126,8 @@ firstwrong(const pan &g, const pan &t, int n, const char *extra, int used)
 
 	for (int i = 0; i < used; i++)
 		if (unmatched[inuse[i]] > 0)
-			lacking = least(lacking, g.text + places[inuse[i]]);
+			lacking =
+			    least(lacking, g.text + (places[inuse[i]] - 1));
 	for (int i = 0; i < n; i++) {
 		std::uint64_t h = headof(wordat(g, i));
 		if (h <= 0xffff && twobytes[h] > 0)
@@ -130,8 +159,11 @@ firstwrong(const pan &g, const pan &t, int n, const char *extra, int used)
 match
 matchpan(const pan &g, const pan &t, int n, const char **word)
 {
-	const int limit = stepsaword * 2 * n;
-	int used = 0, steps = 0, i;
+	int bits = tablebits(n), used = 0, i;
+	shift = 64 - bits;
+	mask = (1U << bits) - 1;
+	steps = 0;
+	limit = stepsaword * 2 * n;
 	match m = matched;
 	const char *extra = nullptr;
 
@@ -145,13 +177,12 @@ matchpan(const pan &g, const pan &t, int n, const char **word)
 			twobytes[h]++;
 			continue;
 		}
-		unsigned k = z == 0 ? findlong(g, g.text + x, h, steps, limit)
-		                    : findshort(h, steps, limit);
+		unsigned k = z == 0 ? findlong(g, g.text + x, h)
+		                    : findshort(g, h, z ^ (z - 1));
 		if (steps > limit)
 			break;
-		if (heads[k] == 0) {
-			heads[k] = h;
-			places[k] = x;
+		if (places[k] == 0) {
+			places[k] = static_cast<std::uint16_t>(x + 1);
 			inuse[used++] = static_cast<std::uint16_t>(k);
 		}
 		unmatched[k]++;
@@ -165,9 +196,9 @@ matchpan(const pan &g, const pan &t, int n, const char **word)
 		if (h <= 0xffff)
 			left = &twobytes[h];
 		else if (z == 0)
-			left = &unmatched[findlong(g, p, h, steps, limit)];
+			left = &unmatched[findlong(g, p, h)];
 		else
-			left = &unmatched[findshort(h, steps, limit)];
+			left = &unmatched[findshort(g, h, z ^ (z - 1))];
 		if (*left != 0) {
 			--*left;
 			continue;
@@ -188,7 +219,7 @@ matchpan(const pan &g, const pan &t, int n, const char **word)
 	for (i = 0; i < n && m != matched; i++)
 		twobytes[headof(wordat(g, i)) & 0xffff] = 0;
 	for (i = 0; i < used; i++) {
-		heads[inuse[i]] = 0;
+		places[inuse[i]] = 0;
 		unmatched[inuse[i]] = 0;
 	}
 	return m;
