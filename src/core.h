@@ -24,7 +24,7 @@ struct textfile {
 	bool failed; /* a read failed */
 	int pos;
 	int len;
-	char buf[1 << 16];
+	char buf[1 << 15];
 };
 
 int openfile(const char *path);
