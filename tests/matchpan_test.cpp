@@ -129,6 +129,36 @@ TEST(matchpan, longwordscomparedinfull)
 	}
 }
 
+/*
+ * Pans as full as a read holds: three-byte words alone, which fill the
+ * table at its largest, and one-byte words with three-byte words among
+ * them, which make a pan of far more words than the table holds. Each
+ * matches itself shuffled, and not with a three-byte word changed.
+ */
+TEST(matchpan, fullpans)
+{
+	std::mt19937 r{20261224};
+	auto letter = [&] { return static_cast<char>('a' + r() % 26); };
+	for (int ones : {0, 12000}) {
+		words g;
+		size_t chars = 0;
+		for (int i = 0; i < ones; i++, chars += 2)
+			g.push_back(std::string(1, letter()));
+		for (; chars + 4 <= linemax + 1U; chars += 4)
+			g.push_back({letter(), letter(), letter()});
+		words t = g;
+		std::shuffle(t.begin(), t.end(), r);
+		ASSERT_EQ(matchof(g, t), matched) << ones;
+		for (size_t at = 0; at < t.size(); at += 997) {
+			words changed = t;
+			if (changed[at].size() != 3)
+				continue;
+			changed[at].back() = 'A';
+			ASSERT_EQ(matchof(g, changed), differs) << ones << at;
+		}
+	}
+}
+
 /* A match that stops at a word too many leaves no count behind: the next
  * takes a word of the first for one it lacks. */
 TEST(matchpan, leavesnocountbehind)
