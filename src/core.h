@@ -186,6 +186,21 @@ enum match {
 
 match matchpan(const pan &g, const pan &t, int n, const char **word);
 
+/* Words that one pan has more of than another, each once with how many
+ * more, in byte order: as many as are told from the match's counts. */
+constexpr int fewdiffer = 64;
+
+struct surplus {
+	int n;
+	const char *w[fewdiffer];
+	int times[fewdiffer];
+};
+
+bool tallypans(const pan &g, int ng, const pan &t, int nt, surplus &missing,
+               surplus &extra);
+bool matchable(const pan &g, int n);
+void sortonce(pan &s, int n);
+
 /* How a run is judged: the first check that fails, or right. */
 enum verdict {
 	right,

@@ -86,13 +86,25 @@ runend(const pan &s, int i, int n)
 }
 
 /*
- * Merges the sorted pans g and t, a run of equal words at a time: what t
- * lacks of g is missing, what g lacks of t is extra, as multisets.
+ * What t lacks of g is missing, what g lacks of t is extra, as multisets.
+ * A few differences are told from the match's counts; otherwise, or once
+ * the pans are sorted, they are merged a run of equal words at a time.
  */
 static void
-difference(const pan &g, int ng, const pan &t, int nt, lacking &missing,
-           lacking &extra)
+difference(pan &g, int ng, pan &t, int nt, lacking &missing, lacking &extra)
 {
+	static surplus more, fewer;
+
+	if (!(g.sorted && t.sorted) && matchable(g, ng) &&
+	    tallypans(g, ng, t, nt, fewer, more)) {
+		for (int i = 0; i < fewer.n; i++)
+			note(missing, fewer.w[i], fewer.times[i]);
+		for (int i = 0; i < more.n; i++)
+			note(extra, more.w[i], more.times[i]);
+		return;
+	}
+	sortonce(g, ng);
+	sortonce(t, nt);
 	for (int i = 0, k = 0; i < ng || k < nt;) {
 		int c = i == ng   ? 1
 		        : k == nt ? -1
@@ -130,8 +142,7 @@ addlacking(outline &o, const char *label, const lacking &l)
 /* A line for pan p if its weights differ: the counts, what is missing
  * and what is extra. */
 static void
-addpan(outline &o, const char *lead, int p, const pan &g, int ng, const pan &t,
-       int nt)
+addpan(outline &o, const char *lead, int p, pan &g, int ng, pan &t, int nt)
 {
 	lacking missing{}, extra{};
 
@@ -162,7 +173,6 @@ addexplanation(outline &o, const judgement &j, const char *lead)
 	if (j.v != count1 && j.v != count2 && j.v != content1 &&
 	    j.v != content2)
 		return;
-	sortpans();
 	addpan(o, lead, 1, good1, ng1, test1, nt1);
 	addpan(o, lead, 2, good2, ng2, test2, nt2);
 	if (test1.cut) {

@@ -79,7 +79,7 @@ firstdifference(const pan &a, const pan &b, int n)
 }
 
 /* Puts a pan in byte order, once. */
-static void
+void
 sortonce(pan &s, int n)
 {
 	if (!s.sorted)
@@ -101,17 +101,25 @@ sortpans()
  * at no less cost. */
 constexpr int matchedwords = 64;
 
+/* Whether a correct pan of n words is matched one by one rather than
+ * sorted: unless sorting costs less, for few words, or words of one byte
+ * each, one blank apart, which the sort puts in order in one count. */
+bool
+matchable(const pan &g, int n)
+{
+	return n >= matchedwords && g.word[n - 1] - g.word[0] > 2 * (n - 1);
+}
+
 /*
  * Whether the pans g and t, of n words each, hold the same words; if not
  * and word is given, it is set to t's word at the first place where the
- * sorted pans differ. They are matched one by one, unless sorting costs
- * less: few words, or words of one byte each, one blank apart, which the
- * sort puts in order in one count.
+ * sorted pans differ. They are matched one by one if g is matchable, and
+ * sorted otherwise or if the match cannot tell.
  */
 static bool
 samewords(pan &g, pan &t, int n, const char **word)
 {
-	if (n >= matchedwords && g.word[n - 1] - g.word[0] > 2 * (n - 1)) {
+	if (matchable(g, n)) {
 		match m = matchpan(g, t, n, word);
 		if (m != untold)
 			return m == matched;

@@ -148,26 +148,27 @@ firstwrong(const pan &g, const pan &t, int n, const char *extra, int used)
 	return next;
 }
 
-/*
- * Whether the pans g and t, of n words each, hold the same words as many
- * times each: g's are counted, and t's take them off one by one, through
- * twobytes or the table; untold once the searches have passed over more
- * slots than stepsaword a word. If they differ and word is given, it is
- * set to t's word at the first place where the sorted pans differ. Both
- * tables are left empty.
- */
-match
-matchpan(const pan &g, const pan &t, int n, const char **word)
+/* Sets the table's size for a correct pan of n words and the limit of
+ * as many searches, and starts the count of slots passed over. */
+static void
+starttable(int n, int searches)
 {
-	int bits = tablebits(n), used = 0, i;
+	int bits = tablebits(n);
+
 	shift = 64 - bits;
 	mask = (1U << bits) - 1;
 	steps = 0;
-	limit = stepsaword * 2 * n;
-	match m = matched;
-	const char *extra = nullptr;
+	limit = stepsaword * searches;
+}
 
-	for (i = 0; i < n; i++) {
+/* Counts the n words of g, through twobytes or the table, until the
+ * searches pass the limit; returns the slots it filled. */
+static inline int
+countwords(const pan &g, int n)
+{
+	int used = 0;
+
+	for (int i = 0; i < n; i++) {
 		std::uint16_t x = g.word[i];
 		/* Its head, as headof makes it, with the marks kept: none
 		 * is a word that goes on past eight bytes. */
@@ -187,9 +188,21 @@ matchpan(const pan &g, const pan &t, int n, const char **word)
 		}
 		unmatched[k]++;
 	}
-	/* An empty slot's count is none, so a word not found is one too
-	 * many; no count goes below none. */
-	for (i = 0; i < n; i++) {
+	return used;
+}
+
+/*
+ * Takes the n words of t off the counts of g's, one by one, until the
+ * searches pass the limit. A word with none left to take is one too many,
+ * and is given to toomany, which says whether to go on. An empty slot's
+ * count is none, so a word not found is one too many; no count goes below
+ * none.
+ */
+template <typename onextra>
+static inline void
+takewords(const pan &g, const pan &t, int n, onextra toomany)
+{
+	for (int i = 0; i < n; i++) {
 		const char *p = wordat(t, i);
 		std::uint64_t v = load8(p), z = nulmarks(v), h = v & (z - 1);
 		std::int16_t *left;
@@ -203,11 +216,46 @@ matchpan(const pan &g, const pan &t, int n, const char **word)
 			--*left;
 			continue;
 		}
-		m = differs;
-		if (word == nullptr)
+		if (steps > limit || !toomany(p))
 			break;
-		extra = least(extra, p);
 	}
+}
+
+/* Empties both tables of the counts of g's n words; all is true unless
+ * every count is known to be back to none. */
+static void
+cleartables(const pan &g, int n, int used, bool all)
+{
+	for (int i = 0; i < n && all; i++)
+		twobytes[headof(wordat(g, i)) & 0xffff] = 0;
+	for (int i = 0; i < used; i++) {
+		places[inuse[i]] = 0;
+		unmatched[inuse[i]] = 0;
+	}
+}
+
+/*
+ * Whether the pans g and t, of n words each, hold the same words as many
+ * times each: g's are counted, and t's take them off one by one, through
+ * twobytes or the table; untold once the searches have passed over more
+ * slots than stepsaword a word. If they differ and word is given, it is
+ * set to t's word at the first place where the sorted pans differ. Both
+ * tables are left empty.
+ */
+match
+matchpan(const pan &g, const pan &t, int n, const char **word)
+{
+	match m = matched;
+	const char *extra = nullptr;
+
+	starttable(n, 2 * n);
+	int used = countwords(g, n);
+	if (steps <= limit)
+		takewords(g, t, n, [&](const char *p) {
+			m = differs;
+			extra = least(extra, p);
+			return word != nullptr;
+		});
 	/* Past the limit, a search gives up on the slot it has reached, so
 	 * neither answer holds. */
 	if (steps > limit)
@@ -216,11 +264,77 @@ matchpan(const pan &g, const pan &t, int n, const char **word)
 		*word = firstwrong(g, t, n, extra, used);
 	/* Matched, every count is back to none; otherwise the correct
 	 * pan's words say which to clear. */
-	for (i = 0; i < n && m != matched; i++)
-		twobytes[headof(wordat(g, i)) & 0xffff] = 0;
-	for (i = 0; i < used; i++) {
-		places[inuse[i]] = 0;
-		unmatched[inuse[i]] = 0;
-	}
+	cleartables(g, n, used, m != matched);
 	return m;
+}
+
+/* Puts word w, times more, in its place by byte order in s, or adds them
+ * to it if it is there; false if s is full. */
+static bool
+addsurplus(surplus &s, const char *w, int times)
+{
+	int i = s.n;
+
+	while (i > 0 && mycmp(w, s.w[i - 1]) < 0)
+		i--;
+	if (i > 0 && sameword(w, s.w[i - 1])) {
+		s.times[i - 1] += times;
+		return true;
+	}
+	if (s.n == fewdiffer)
+		return false;
+	for (int k = s.n; k > i; k--) {
+		s.w[k] = s.w[k - 1];
+		s.times[k] = s.times[k - 1];
+	}
+	s.w[i] = w;
+	s.times[i] = times;
+	s.n++;
+	return true;
+}
+
+/*
+ * What the pans g and t, of ng and nt words, lack of each other, counted
+ * as the match counts: missing, the words g has more of, and extra, those
+ * t has more of. False, and neither to be used, if t has more than
+ * fewdiffer words too many, g more than fewdiffer distinct words missing,
+ * or the searches pass the limit. Both tables are left empty.
+ */
+bool
+tallypans(const pan &g, int ng, const pan &t, int nt, surplus &missing,
+          surplus &extra)
+{
+	int extras = 0;
+
+	missing.n = 0;
+	extra.n = 0;
+	starttable(ng, ng + nt);
+	int used = countwords(g, ng);
+	if (steps <= limit)
+		takewords(g, t, nt, [&](const char *p) {
+			return ++extras <= fewdiffer && addsurplus(extra, p, 1);
+		});
+	bool fits = steps <= limit && extras <= fewdiffer;
+	/* What is left of g's counts: in the table, and the rest in
+	 * twobytes, which only g's words can say where to find. */
+	int left = ng - (nt - extras);
+	for (int i = 0; i < used && fits; i++) {
+		int n = unmatched[inuse[i]];
+		if (n > 0) {
+			fits = addsurplus(missing,
+			                  g.text + (places[inuse[i]] - 1), n);
+			left -= n;
+		}
+	}
+	for (int i = 0; i < ng && left > 0 && fits; i++) {
+		std::uint64_t h = headof(wordat(g, i));
+		if (h <= 0xffff && twobytes[h] > 0) {
+			fits = addsurplus(missing, wordat(g, i), twobytes[h]);
+			left -= twobytes[h];
+			twobytes[h] = 0;
+		}
+	}
+	/* Told, the scan has emptied twobytes. */
+	cleartables(g, ng, used, !fits);
+	return fits;
 }

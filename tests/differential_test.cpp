@@ -30,7 +30,7 @@ class pairs
 		std::string correct, test;
 
 		plain = false;
-		switch (pick(14)) {
+		switch (pick(15)) {
 		case 0:
 			kind = "shuffled";
 			break;
@@ -89,6 +89,16 @@ class pairs
 			g2 = t2 = prefixed(pan(64 + pick(1000), 1 + pick(10)));
 			if (pick(3))
 				(pick(2) ? t1 : t2)[0] += '5';
+			break;
+		case 12:
+			/* Pans large enough to be matched, with up to twice
+			 * as many words changed, dropped or added as the
+			 * jury is told of from the match's counts. */
+			kind = "bigpanmanydiffer";
+			plain = true;
+			g1 = t1 = pan(64 + pick(1400), 1 + pick(12));
+			g2 = t2 = pan(64 + pick(1400), 1 + pick(12));
+			scramble(pick(2) ? t1 : t2, pick(140));
 			break;
 		default:
 			kind = "damaged";
@@ -172,6 +182,26 @@ class pairs
 			p.push_back(word());
 		else
 			p[pick(p.size())] += char('0' + pick(10));
+	}
+
+	/* Changes, drops or adds n words, the changed ones to a few new
+	 * words, so that some are too many more than once. */
+	void scramble(model::words &p, size_t n)
+	{
+		model::words fresh = pan(1 + pick(6), 6);
+		for (size_t i = 0; i < n && !p.empty(); i++) {
+			size_t at = pick(p.size());
+			switch (pick(3)) {
+			case 0:
+				p[at] = fresh[pick(fresh.size())] + "!";
+				break;
+			case 1:
+				p.erase(p.begin() + static_cast<long>(at));
+				break;
+			default:
+				p.push_back(word());
+			}
+		}
 	}
 
 	void remove(model::words &p)
@@ -260,11 +290,12 @@ number(const char *name, std::uint64_t fallback)
 	return v.empty() ? fallback : std::strtoull(v.c_str(), nullptr, 10);
 }
 
-/* The verdict without the word a first-pan verdict names. */
+/* The verdict without the word a first-pan verdict names, which may
+ * itself hold dashes. */
 std::string
 verdictkind(const std::string &line)
 {
-	size_t dash = line.find(" -- ");
+	size_t dash = line.rfind(" -- ");
 	return dash == std::string::npos ? line : line.substr(dash);
 }
 

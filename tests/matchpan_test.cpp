@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -170,6 +171,104 @@ TEST(matchpan, leavesnocountbehind)
 		words a(64, "a"), b(64, "a");
 		b[0] = w;
 		ASSERT_EQ(matchof(a, b), differs) << w;
+	}
+}
+
+/* The words one pan has more of than the other, each once with how many
+ * more, in byte order. */
+std::vector<std::pair<std::string, int>>
+more(const words &a, const words &b)
+{
+	std::map<std::string, int> left;
+	for (const std::string &w : a)
+		left[w]++;
+	for (const std::string &w : b)
+		left[w]--;
+	std::vector<std::pair<std::string, int>> m;
+	for (const auto &[w, n] : left)
+		if (n > 0)
+			m.emplace_back(w, n);
+	return m;
+}
+
+std::vector<std::pair<std::string, int>>
+listof(const surplus &s)
+{
+	std::vector<std::pair<std::string, int>> m;
+	for (int i = 0; i < s.n; i++)
+		m.emplace_back(s.w[i], s.times[i]);
+	return m;
+}
+
+/*
+ * What the counts tell of two large pans, one with up to twice fewdiffer
+ * words changed, dropped or added, some of them the same new word: each
+ * pan's surplus, as sorting would find it; nothing told once the output
+ * has more than fewdiffer words too many, or the other pan more than
+ * fewdiffer distinct words missing.
+ */
+TEST(tallypans, tellswhateachpanhasmoreof)
+{
+	std::mt19937 r{20261225};
+	auto pick = [&](int n) {
+		return std::uniform_int_distribution<int>(0, n - 1)(r);
+	};
+	auto word = [&] {
+		std::string x;
+		for (int k = 0, len = 1 + pick(6); k < len; k++)
+			x += static_cast<char>(pick(4) ? 'a' + pick(3)
+			                               : 0x80 + pick(128));
+		return x;
+	};
+	for (int round = 0; round < 300; round++) {
+		words g;
+		for (int i = 0, n = 64 + pick(2000); i < n; i++)
+			g.push_back(word());
+		words t = g, fresh;
+		for (int i = 0, n = 1 + pick(8); i < n; i++)
+			fresh.push_back(word() + "z");
+		for (int i = 0, n = pick(2 * fewdiffer + 10); i < n; i++) {
+			auto at = t.begin() + pick(static_cast<int>(t.size()));
+			switch (pick(3)) {
+			case 0:
+				*at = fresh[static_cast<size_t>(
+				    pick(static_cast<int>(fresh.size())))];
+				break;
+			case 1:
+				t.erase(at);
+				break;
+			default:
+				t.push_back(word());
+			}
+		}
+		std::shuffle(t.begin(), t.end(), r);
+
+		auto gp = std::make_unique<pan>(), tp = std::make_unique<pan>();
+		layout(*gp, g);
+		layout(*tp, t);
+		auto missing = std::make_unique<surplus>();
+		auto extra = std::make_unique<surplus>();
+		bool told =
+		    tallypans(*gp, static_cast<int>(g.size()), *tp,
+		              static_cast<int>(t.size()), *missing, *extra);
+		auto lacks = more(g, t), adds = more(t, g);
+		int extras = 0;
+		for (const auto &e : adds)
+			extras += e.second;
+		ASSERT_EQ(told, extras <= fewdiffer &&
+		                    lacks.size() <= size_t{fewdiffer})
+		    << round;
+		if (told) {
+			ASSERT_EQ(listof(*missing), lacks) << round;
+			ASSERT_EQ(listof(*extra), adds) << round;
+		}
+		/* The tables are left empty: no count of a missing word is
+		 * left for the next match to take. */
+		for (size_t i = 0; i < lacks.size() && i < 10; i++) {
+			words q(64, "q"), u = q;
+			u[0] = lacks[i].first;
+			ASSERT_EQ(matchof(q, u), differs) << round << " " << i;
+		}
 	}
 }
 
