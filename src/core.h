@@ -184,7 +184,7 @@ enum match {
 	untold,
 };
 
-match matchpan(const pan &g, const pan &t, int n, const char **word);
+match matchpan(const pan &g, const pan &t, int n);
 
 /* Words that one pan has more of than another, each once with how many
  * more, in byte order: as many as are told from the match's counts. */
@@ -196,8 +196,17 @@ struct surplus {
 	int times[fewdiffer];
 };
 
-bool tallypans(const pan &g, int ng, const pan &t, int nt, surplus &missing,
-               surplus &extra);
+/* What two pans lack of each other, from the match's counts. */
+struct tally {
+	surplus missing; /* the correct pan's words that the other lacks */
+	surplus extra;   /* the other's words that the correct pan lacks */
+	bool listed;     /* the lists hold every word that differs */
+	const char *leastmissing; /* the first of each in byte order, or */
+	const char *leastextra;   /* none, listed or not */
+};
+
+match tallypans(const pan &g, int ng, const pan &t, int nt, tally &d);
+const char *firstwrong(const pan &t, int n, const tally &d);
 bool matchable(const pan &g, int n);
 void sortonce(pan &s, int n);
 
@@ -223,8 +232,9 @@ enum flaw {
 
 struct judgement {
 	verdict v;
-	const char *word; /* content1: the test output's word that differs */
-	flaw f;           /* the correct answer's, once it has been read */
+	const char *word;  /* content1: the test output's word that differs */
+	flaw f;            /* the correct answer's, once it has been read */
+	const tally *told; /* content1: what differs in pan 1, if listed */
 };
 
 /* Judges the test output (nullptr: standard input) against the correct

@@ -85,22 +85,35 @@ runend(const pan &s, int i, int n)
 	return longrunend(s, i, n);
 }
 
+/* Notes what a tally lists of each pan. */
+static void
+notetally(const tally &d, lacking &missing, lacking &extra)
+{
+	for (int i = 0; i < d.missing.n; i++)
+		note(missing, d.missing.w[i], d.missing.times[i]);
+	for (int i = 0; i < d.extra.n; i++)
+		note(extra, d.extra.w[i], d.extra.times[i]);
+}
+
 /*
  * What t lacks of g is missing, what g lacks of t is extra, as multisets.
- * A few differences are told from the match's counts; otherwise, or once
- * the pans are sorted, they are merged a run of equal words at a time.
+ * A few differences are told from the match's counts, or from what the
+ * judge's counts told already; otherwise, or once the pans are sorted,
+ * they are merged a run of equal words at a time.
  */
 static void
-difference(pan &g, int ng, pan &t, int nt, lacking &missing, lacking &extra)
+difference(pan &g, int ng, pan &t, int nt, const tally *told, lacking &missing,
+           lacking &extra)
 {
-	static surplus more, fewer;
+	static tally d;
 
+	if (told != nullptr) {
+		notetally(*told, missing, extra);
+		return;
+	}
 	if (!(g.sorted && t.sorted) && matchable(g, ng) &&
-	    tallypans(g, ng, t, nt, fewer, more)) {
-		for (int i = 0; i < fewer.n; i++)
-			note(missing, fewer.w[i], fewer.times[i]);
-		for (int i = 0; i < more.n; i++)
-			note(extra, more.w[i], more.times[i]);
+	    tallypans(g, ng, t, nt, d) != untold && d.listed) {
+		notetally(d, missing, extra);
 		return;
 	}
 	sortonce(g, ng);
@@ -140,13 +153,14 @@ addlacking(outline &o, const char *label, const lacking &l)
 }
 
 /* A line for pan p if its weights differ: the counts, what is missing
- * and what is extra. */
+ * and what is extra, from told if the judge's counts told it. */
 static void
-addpan(outline &o, const char *lead, int p, pan &g, int ng, pan &t, int nt)
+addpan(outline &o, const char *lead, int p, pan &g, int ng, pan &t, int nt,
+       const tally *told)
 {
 	lacking missing{}, extra{};
 
-	difference(g, ng, t, nt, missing, extra);
+	difference(g, ng, t, nt, told, missing, extra);
 	if (ng == nt && missing.distinct == 0)
 		return;
 	add(o, lead);
@@ -173,8 +187,8 @@ addexplanation(outline &o, const judgement &j, const char *lead)
 	if (j.v != count1 && j.v != count2 && j.v != content1 &&
 	    j.v != content2)
 		return;
-	addpan(o, lead, 1, good1, ng1, test1, nt1);
-	addpan(o, lead, 2, good2, ng2, test2, nt2);
+	addpan(o, lead, 1, good1, ng1, test1, nt1, j.told);
+	addpan(o, lead, 2, good2, ng2, test2, nt2, nullptr);
 	if (test1.cut) {
 		add(o, lead);
 		add(o, "output line 1 is longer than one read (32,766 "

@@ -110,17 +110,24 @@ matchable(const pan &g, int n)
 	return n >= matchedwords && g.word[n - 1] - g.word[0] > 2 * (n - 1);
 }
 
+/* What the counts told of the first pans, when they told it all. */
+static tally told1;
+
 /*
  * Whether the pans g and t, of n words each, hold the same words; if not
  * and word is given, it is set to t's word at the first place where the
- * sorted pans differ. They are matched one by one if g is matchable, and
- * sorted otherwise or if the match cannot tell.
+ * sorted pans differ, from what the counts told in told1. They are matched
+ * one by one if g is matchable, and sorted otherwise or if the match
+ * cannot tell.
  */
 static bool
 samewords(pan &g, pan &t, int n, const char **word)
 {
 	if (matchable(g, n)) {
-		match m = matchpan(g, t, n, word);
+		match m = word == nullptr ? matchpan(g, t, n)
+		                          : tallypans(g, n, t, n, told1);
+		if (m == differs && word != nullptr)
+			*word = firstwrong(t, n, told1);
 		if (m != untold)
 			return m == matched;
 	}
@@ -147,21 +154,22 @@ judge(const char *good, const char *test)
 	flaw f;
 	const char *word = nullptr;
 
+	told1.listed = false;
 	if (!readanswer(good, good1, ng1, good2, ng2))
-		return {badgood, nullptr, sound};
+		return {badgood, nullptr, sound, nullptr};
 	f = flawof();
 	if (!readanswer(test, test1, nt1, test2, nt2))
-		return {badtest, nullptr, f};
+		return {badtest, nullptr, f, nullptr};
 
 	if (nt1 != ng1)
-		return {count1, nullptr, f};
+		return {count1, nullptr, f, nullptr};
 	if (nt2 != ng2)
-		return {count2, nullptr, f};
+		return {count2, nullptr, f, nullptr};
 	if (!samewords(good1, test1, ng1, &word))
-		return {content1, word, f};
+		return {content1, word, f, told1.listed ? &told1 : nullptr};
 	if (!samewords(good2, test2, ng2, nullptr))
-		return {content2, nullptr, f};
-	return {right, nullptr, f};
+		return {content2, nullptr, f, nullptr};
+	return {right, nullptr, f, nullptr};
 }
 
 /* For the judges' front ends: a correct answer whose shape would misjudge

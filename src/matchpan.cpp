@@ -112,42 +112,6 @@ least(const char *a, const char *b)
 	return b == nullptr || mycmp(a, b) <= 0 ? a : b;
 }
 
-/*
- * Where the sorted pans first differ, from what the match left: extra,
- * the least of t's words that g has fewer of, and the counts of g's words
- * that t lacks. If the least word that differs is extra, the sorted t has
- * it where the sorted g has a later word; if it is one that t lacks, the
- * sorted t has the next word of its own there. Returns t's word.
- */
-static const char *
-firstwrong(const pan &g, const pan &t, int n, const char *extra, int used)
-{
-	const char *lacking = nullptr, *next = nullptr;
-
-	for (int i = 0; i < used; i++)
-		if (unmatched[inuse[i]] > 0)
-			lacking =
-			    least(lacking, g.text + (places[inuse[i]] - 1));
-	for (int i = 0; i < n; i++) {
-		std::uint64_t h = headof(wordat(g, i));
-		if (h <= 0xffff && twobytes[h] > 0)
-			lacking = least(lacking, wordat(g, i));
-	}
-	if (lacking == nullptr || mycmp(extra, lacking) < 0)
-		return extra;
-	std::uint64_t kl = keyat(lacking), kn = 0;
-	for (int i = 0; i < n; i++) {
-		const char *p = wordat(t, i);
-		std::uint64_t k = keyat(p);
-		if (keybefore(lacking, kl, p, k) &&
-		    (next == nullptr || keybefore(p, k, next, kn))) {
-			next = p;
-			kn = k;
-		}
-	}
-	return next;
-}
-
 /* Sets the table's size for a correct pan of n words and the limit of
  * as many searches, and starts the count of slots passed over. */
 static void
@@ -237,31 +201,26 @@ cleartables(const pan &g, int n, int used, bool all)
 /*
  * Whether the pans g and t, of n words each, hold the same words as many
  * times each: g's are counted, and t's take them off one by one, through
- * twobytes or the table; untold once the searches have passed over more
- * slots than stepsaword a word. If they differ and word is given, it is
- * set to t's word at the first place where the sorted pans differ. Both
- * tables are left empty.
+ * twobytes or the table, until one is too many; untold once the searches
+ * have passed over more slots than stepsaword a search. Both tables are
+ * left empty.
  */
 match
-matchpan(const pan &g, const pan &t, int n, const char **word)
+matchpan(const pan &g, const pan &t, int n)
 {
 	match m = matched;
-	const char *extra = nullptr;
 
 	starttable(n, 2 * n);
 	int used = countwords(g, n);
 	if (steps <= limit)
-		takewords(g, t, n, [&](const char *p) {
+		takewords(g, t, n, [&](const char *) {
 			m = differs;
-			extra = least(extra, p);
-			return word != nullptr;
+			return false;
 		});
 	/* Past the limit, a search gives up on the slot it has reached, so
 	 * neither answer holds. */
 	if (steps > limit)
 		m = untold;
-	if (m == differs && word != nullptr)
-		*word = firstwrong(g, t, n, extra, used);
 	/* Matched, every count is back to none; otherwise the correct
 	 * pan's words say which to clear. */
 	cleartables(g, n, used, m != matched);
@@ -295,46 +254,88 @@ addsurplus(surplus &s, const char *w, int times)
 
 /*
  * What the pans g and t, of ng and nt words, lack of each other, counted
- * as the match counts: missing, the words g has more of, and extra, those
- * t has more of. False, and neither to be used, if t has more than
- * fewdiffer words too many, g more than fewdiffer distinct words missing,
- * or the searches pass the limit. Both tables are left empty.
+ * as the match counts: matched, differs, or untold once the searches pass
+ * the limit. The lists hold every word that differs unless t has more
+ * than fewdiffer words too many or g more than fewdiffer distinct words
+ * missing; the least of each is found either way. Both tables are left
+ * empty.
  */
-bool
-tallypans(const pan &g, int ng, const pan &t, int nt, surplus &missing,
-          surplus &extra)
+match
+tallypans(const pan &g, int ng, const pan &t, int nt, tally &d)
 {
 	int extras = 0;
 
-	missing.n = 0;
-	extra.n = 0;
+	d.missing.n = 0;
+	d.extra.n = 0;
+	d.leastmissing = nullptr;
+	d.leastextra = nullptr;
+	d.listed = false;
 	starttable(ng, ng + nt);
 	int used = countwords(g, ng);
 	if (steps <= limit)
 		takewords(g, t, nt, [&](const char *p) {
-			return ++extras <= fewdiffer && addsurplus(extra, p, 1);
+			d.leastextra = least(d.leastextra, p);
+			if (++extras <= fewdiffer)
+				addsurplus(d.extra, p, 1);
+			return true;
 		});
-	bool fits = steps <= limit && extras <= fewdiffer;
+	if (steps > limit) {
+		cleartables(g, ng, used, true);
+		return untold;
+	}
 	/* What is left of g's counts: in the table, and the rest in
 	 * twobytes, which only g's words can say where to find. */
 	int left = ng - (nt - extras);
-	for (int i = 0; i < used && fits; i++) {
+	bool listed = extras <= fewdiffer;
+	for (int i = 0; i < used && left > 0; i++) {
 		int n = unmatched[inuse[i]];
+		const char *w = g.text + (places[inuse[i]] - 1);
 		if (n > 0) {
-			fits = addsurplus(missing,
-			                  g.text + (places[inuse[i]] - 1), n);
+			d.leastmissing = least(d.leastmissing, w);
+			listed = listed && addsurplus(d.missing, w, n);
 			left -= n;
 		}
 	}
-	for (int i = 0; i < ng && left > 0 && fits; i++) {
+	for (int i = 0; i < ng && left > 0; i++) {
 		std::uint64_t h = headof(wordat(g, i));
 		if (h <= 0xffff && twobytes[h] > 0) {
-			fits = addsurplus(missing, wordat(g, i), twobytes[h]);
+			d.leastmissing = least(d.leastmissing, wordat(g, i));
+			listed = listed && addsurplus(d.missing, wordat(g, i),
+			                              twobytes[h]);
 			left -= twobytes[h];
 			twobytes[h] = 0;
 		}
 	}
-	/* Told, the scan has emptied twobytes. */
-	cleartables(g, ng, used, !fits);
-	return fits;
+	/* The scan has emptied twobytes. */
+	cleartables(g, ng, used, false);
+	d.listed = listed;
+	return extras == 0 && ng == nt ? matched : differs;
+}
+
+/*
+ * The word of t, of n words, at the first place where t and the pan it
+ * was tallied against differ once both are sorted. If the least word that
+ * differs is one too many, the sorted t has it where the other has a later
+ * word; if it is one that t lacks, the sorted t has the next word of its
+ * own there.
+ */
+const char *
+firstwrong(const pan &t, int n, const tally &d)
+{
+	const char *lacking = d.leastmissing, *next = nullptr;
+
+	if (lacking == nullptr ||
+	    (d.leastextra != nullptr && mycmp(d.leastextra, lacking) < 0))
+		return d.leastextra;
+	std::uint64_t kl = keyat(lacking), kn = 0;
+	for (int i = 0; i < n; i++) {
+		const char *p = wordat(t, i);
+		std::uint64_t k = keyat(p);
+		if (keybefore(lacking, kl, p, k) &&
+		    (next == nullptr || keybefore(p, k, next, kn))) {
+			next = p;
+			kn = k;
+		}
+	}
+	return next;
 }

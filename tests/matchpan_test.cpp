@@ -21,7 +21,7 @@ matchof(const words &correct, const words &test)
 	layout(*g, correct);
 	layout(*t, test);
 	EXPECT_EQ(correct.size(), test.size());
-	return matchpan(*g, *t, static_cast<int>(correct.size()), nullptr);
+	return matchpan(*g, *t, static_cast<int>(correct.size()));
 }
 
 struct shape {
@@ -203,9 +203,9 @@ listof(const surplus &s)
 /*
  * What the counts tell of two large pans, one with up to twice fewdiffer
  * words changed, dropped or added, some of them the same new word: each
- * pan's surplus, as sorting would find it; nothing told once the output
- * has more than fewdiffer words too many, or the other pan more than
- * fewdiffer distinct words missing.
+ * pan's surplus, as sorting would find it, and its least word; the lists
+ * not whole once the output has more than fewdiffer words too many, or
+ * the other pan more than fewdiffer distinct words missing.
  */
 TEST(tallypans, tellswhateachpanhasmoreof)
 {
@@ -246,22 +246,31 @@ TEST(tallypans, tellswhateachpanhasmoreof)
 		auto gp = std::make_unique<pan>(), tp = std::make_unique<pan>();
 		layout(*gp, g);
 		layout(*tp, t);
-		auto missing = std::make_unique<surplus>();
-		auto extra = std::make_unique<surplus>();
-		bool told =
-		    tallypans(*gp, static_cast<int>(g.size()), *tp,
-		              static_cast<int>(t.size()), *missing, *extra);
+		auto d = std::make_unique<tally>();
+		match m = tallypans(*gp, static_cast<int>(g.size()), *tp,
+		                    static_cast<int>(t.size()), *d);
 		auto lacks = more(g, t), adds = more(t, g);
 		int extras = 0;
 		for (const auto &e : adds)
 			extras += e.second;
-		ASSERT_EQ(told, extras <= fewdiffer &&
-		                    lacks.size() <= size_t{fewdiffer})
+		ASSERT_EQ(m, lacks.empty() && adds.empty() ? matched : differs)
 		    << round;
-		if (told) {
-			ASSERT_EQ(listof(*missing), lacks) << round;
-			ASSERT_EQ(listof(*extra), adds) << round;
+		ASSERT_EQ(d->listed, extras <= fewdiffer &&
+		                         lacks.size() <= size_t{fewdiffer})
+		    << round;
+		if (d->listed) {
+			ASSERT_EQ(listof(d->missing), lacks) << round;
+			ASSERT_EQ(listof(d->extra), adds) << round;
 		}
+		auto first = [](const char *w) {
+			return w == nullptr ? std::string("(none)") : w;
+		};
+		ASSERT_EQ(first(d->leastmissing),
+		          lacks.empty() ? "(none)" : lacks[0].first)
+		    << round;
+		ASSERT_EQ(first(d->leastextra),
+		          adds.empty() ? "(none)" : adds[0].first)
+		    << round;
 		/* The tables are left empty: no count of a missing word is
 		 * left for the next match to take. */
 		for (size_t i = 0; i < lacks.size() && i < 10; i++) {
