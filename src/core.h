@@ -234,7 +234,7 @@ struct judgement {
 	verdict v;
 	const char *word;  /* content1: the test output's word that differs */
 	flaw f;            /* the correct answer's, once it has been read */
-	const tally *told; /* content1: what differs in pan 1, if listed */
+	const tally *told; /* content1: pan 1's tally, if it was tallied */
 };
 
 /* Judges the test output (nullptr: standard input) against the correct

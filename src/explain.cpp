@@ -97,8 +97,8 @@ notetally(const tally &d, lacking &missing, lacking &extra)
 
 /*
  * What t lacks of g is missing, what g lacks of t is extra, as multisets.
- * A few differences are told from the match's counts, or from what the
- * judge's counts told already; otherwise, or once the pans are sorted,
+ * A few differences are told from the match's counts, or from the tally
+ * the judge made already, told; otherwise, or once the pans are sorted,
  * they are merged a run of equal words at a time.
  */
 static void
@@ -107,11 +107,11 @@ difference(pan &g, int ng, pan &t, int nt, const tally *told, lacking &missing,
 {
 	static tally d;
 
-	if (told != nullptr) {
+	if (told != nullptr && told->listed) {
 		notetally(*told, missing, extra);
 		return;
 	}
-	if (!(g.sorted && t.sorted) && matchable(g, ng) &&
+	if (told == nullptr && !(g.sorted && t.sorted) && matchable(g, ng) &&
 	    tallypans(g, ng, t, nt, d) != untold && d.listed) {
 		notetally(d, missing, extra);
 		return;

@@ -110,27 +110,18 @@ matchable(const pan &g, int n)
 	return n >= matchedwords && g.word[n - 1] - g.word[0] > 2 * (n - 1);
 }
 
-/* What the counts told of the first pans, when they told it all. */
+/* What the counts told of the first pans, if they were tallied. */
 static tally told1;
+static bool tallied1;
 
 /*
- * Whether the pans g and t, of n words each, hold the same words; if not
- * and word is given, it is set to t's word at the first place where the
- * sorted pans differ, from what the counts told in told1. They are matched
- * one by one if g is matchable, and sorted otherwise or if the match
- * cannot tell.
+ * Whether the sorted pans g and t, of n words each, hold the same words;
+ * if not and word is given, it is set to t's word at the first place
+ * where they differ.
  */
 static bool
-samewords(pan &g, pan &t, int n, const char **word)
+sortedsame(pan &g, pan &t, int n, const char **word)
 {
-	if (matchable(g, n)) {
-		match m = word == nullptr ? matchpan(g, t, n)
-		                          : tallypans(g, n, t, n, told1);
-		if (m == differs && word != nullptr)
-			*word = firstwrong(t, n, told1);
-		if (m != untold)
-			return m == matched;
-	}
 	sortonce(g, n);
 	sortonce(t, n);
 	int i = firstdifference(g, t, n);
@@ -141,6 +132,39 @@ samewords(pan &g, pan &t, int n, const char **word)
 		sortpans();
 	}
 	return i == n;
+}
+
+/* Whether the pans g and t, of n words each, hold the same words: matched
+ * one by one if g is matchable, and sorted otherwise or if the match
+ * cannot tell. */
+static bool
+samewords(pan &g, pan &t, int n)
+{
+	if (matchable(g, n)) {
+		match m = matchpan(g, t, n);
+		if (m != untold)
+			return m == matched;
+	}
+	return sortedsame(g, t, n, nullptr);
+}
+
+/*
+ * The same for the first pans, which are tallied instead of matched, the
+ * tally kept in told1 for the jury; if they differ, word is set to t's
+ * word at the first place where the sorted pans differ.
+ */
+static bool
+samefirst(pan &g, pan &t, int n, const char **word)
+{
+	if (matchable(g, n)) {
+		match m = tallypans(g, n, t, n, told1);
+		tallied1 = m != untold;
+		if (m == differs)
+			*word = firstwrong(t, n, told1);
+		if (m != untold)
+			return m == matched;
+	}
+	return sortedsame(g, t, n, word);
 }
 
 /*
@@ -154,7 +178,7 @@ judge(const char *good, const char *test)
 	flaw f;
 	const char *word = nullptr;
 
-	told1.listed = false;
+	tallied1 = false;
 	if (!readanswer(good, good1, ng1, good2, ng2))
 		return {badgood, nullptr, sound, nullptr};
 	f = flawof();
@@ -165,9 +189,9 @@ judge(const char *good, const char *test)
 		return {count1, nullptr, f, nullptr};
 	if (nt2 != ng2)
 		return {count2, nullptr, f, nullptr};
-	if (!samewords(good1, test1, ng1, &word))
-		return {content1, word, f, told1.listed ? &told1 : nullptr};
-	if (!samewords(good2, test2, ng2, nullptr))
+	if (!samefirst(good1, test1, ng1, &word))
+		return {content1, word, f, tallied1 ? &told1 : nullptr};
+	if (!samewords(good2, test2, ng2))
 		return {content2, nullptr, f, nullptr};
 	return {right, nullptr, f, nullptr};
 }

@@ -17,16 +17,26 @@ line(size_t n)
 	return s;
 }
 
-/* n distinct weights, w00 w01 ... */
+/* n distinct weights, w00 w01 ... or with another first letter. */
 std::string
-weights(int n)
+weights(int n, char first = 'w')
 {
 	std::string s;
 	for (int i = 0; i < n; i++) {
-		const char w[] = {'w', static_cast<char>('0' + i / 10),
+		const char w[] = {first, static_cast<char>('0' + i / 10),
 		                  static_cast<char>('0' + i % 10), ' '};
 		s.append(w, sizeof w);
 	}
+	return s;
+}
+
+/* s with each of its weights in from made the one in to. */
+std::string
+replaced(std::string s,
+         const std::vector<std::pair<std::string, std::string>> &changes)
+{
+	for (const auto &[from, to] : changes)
+		s.replace(s.find(from + " "), from.size(), to);
 	return s;
 }
 
@@ -146,6 +156,25 @@ whycases()
 	const std::string longword = x50 + "\x1b" + y49;
 
 	return {
+	    /* Pans of many words are told from counts, not sorted, while
+	     * no more than a few dozen words differ. */
+	    {"manyweightsafewchanged",
+	     weights(80) + "\n" + weights(80) + "\n",
+	     replaced(weights(80),
+	              {{"w05", "a1"}, {"w06", "a1"}, {"w70", "zz"}}) +
+	         "\n" + replaced(weights(80), {{"w10", "w11"}}) + "\n",
+	     content1("a1"),
+	     {"pan 1: 80 expected, 80 found; missing: w05, w06, w70; extra: a1 "
+	      "(x2), zz",
+	      "pan 2: 80 expected, 80 found; missing: w10; extra: w11"}},
+	    {"manyweightsallchanged",
+	     weights(80) + "\n\n",
+	     weights(80, 'v') + "\n\n",
+	     content1("v00"),
+	     {"pan 1: 80 expected, 80 found; missing: w00, w01, w02, w03, "
+	      "w04, w05, w06, w07, w08, w09, ... and 70 more; extra: v00, "
+	      "v01, v02, v03, v04, v05, v06, v07, v08, v09, ... and 70 "
+	      "more"}},
 	    {"missingonly",
 	     "1 2 3\n\n",
 	     "3 1\n\n",
