@@ -279,6 +279,16 @@ main(int argc, char *argv[])
 	put(dir / "onebyteoddwrong.out",
 	    shuffled(odd) + "\n" + shuffled(onebyteodd) + "\n");
 
+	/* Three-byte words of high bytes, the output's first line with one
+	 * word changed: a wrong answer of many distinct words, for the
+	 * verdict and for the jury's explanation. */
+	std::vector<std::string> changed = highbytes;
+	changed[changed.size() / 2].back() = '!';
+	put(dir / "highbyteswrong.ans",
+	    join(highbytes) + "\n" + join(highbytes) + "\n");
+	put(dir / "highbyteswrong.out",
+	    shuffled(changed) + "\n" + shuffled(highbytes) + "\n");
+
 	/* A wrong answer at the largest size, every weight differing: the
 	 * correct answer's words are all 1 and 2, the output's 3 and 4. */
 	std::string a, b;

@@ -45,6 +45,11 @@ for shape in "${shaped[@]}"; do
 done
 bench onebyteoddwrong "at most 2,500,000" 1 \
 	"$pc $dir/onebyteoddwrong.ans $dir/onebyteoddwrong.out"
+bench highbyteswrong "at most 2,500,000" 1 \
+	"$pc $dir/highbyteswrong.ans $dir/highbyteswrong.out"
+bench highbytesexplained "at most 2,500,000" 43 \
+	"$bin/pancheck-kattis $dir/none $dir/highbyteswrong.ans $dir/feedback" \
+	"$dir/highbyteswrong.out"
 bench crs "at most 4 a byte" 0 "$pc $dir/empty.ans $dir/crs.out"
 bench crdense "at most 4 a byte" 1 "$pc $dir/empty.ans $dir/crdense.out"
 bench huge "same as head" 0 "$pc $dir/huge.ans $dir/huge.out"
@@ -129,7 +134,7 @@ for c in crs crdense; do
 done
 atmost worst "${instr[worst]}" 2000000 instructions
 atmost digits "${instr[digits]}" 2500000 instructions
-for c in "${shaped[@]}" onebyteoddwrong; do
+for c in "${shaped[@]}" onebyteoddwrong highbyteswrong highbytesexplained; do
 	atmost "$c" "${instr[$c]}" 2500000 instructions
 done
 [ "$shapes" -gt 0 ] && atmost "random shapes" "$slowest" 2500000 \

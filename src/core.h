@@ -186,23 +186,26 @@ enum match {
 
 match matchpan(const pan &g, const pan &t, int n);
 
-/* Words that one pan has more of than another, each once with how many
- * more, in byte order: as many as are told from the match's counts. */
-constexpr int fewdiffer = 64;
+/* A list of weights names this many distinct ones at most. */
+constexpr int shownweights = 10;
 
+/* The words one pan has more of than another: the first in byte order,
+ * each with how many more, and how many distinct words there are in all. */
 struct surplus {
-	int n;
-	const char *w[fewdiffer];
-	int times[fewdiffer];
+	const char *w[shownweights];
+	int times[shownweights];
+	int distinct;
 };
 
-/* What two pans lack of each other, from the match's counts. */
+/* What two pans lack of each other, from the match's counts. Words too
+ * many are told, as runs of one word, only up to fewextra of them. */
+constexpr int fewextra = 64;
+
 struct tally {
 	surplus missing; /* the correct pan's words that the other lacks */
 	surplus extra;   /* the other's words that the correct pan lacks */
-	bool listed;     /* the lists hold every word that differs */
-	const char *leastmissing; /* the first of each in byte order, or */
-	const char *leastextra;   /* none, listed or not */
+	bool extratold;  /* extra is told: few words are too many */
+	const char *leastextra; /* the first of those in byte order, or none */
 };
 
 match tallypans(const pan &g, int ng, const pan &t, int nt, tally &d);

@@ -3,8 +3,6 @@
 
 #include "core.h"
 
-/* A list names this many distinct weights at most. */
-constexpr int shownweights = 10;
 /* A longer weight is shown as its first and last endbytes bytes. */
 constexpr std::size_t longweight = 64;
 constexpr std::size_t endbytes = 32;
@@ -35,16 +33,8 @@ addweight(outline &o, const char *w)
 	addsafe(o, w + n - endbytes, endbytes);
 }
 
-/* The first weights of a list, each with how many times it is lacking,
- * and how many distinct weights the list has in all. */
-struct lacking {
-	const char *w[shownweights];
-	int times[shownweights];
-	int distinct;
-};
-
 static void
-note(lacking &l, const char *w, int times)
+note(surplus &l, const char *w, int times)
 {
 	if (l.distinct < shownweights) {
 		l.w[l.distinct] = w;
@@ -85,35 +75,26 @@ runend(const pan &s, int i, int n)
 	return longrunend(s, i, n);
 }
 
-/* Notes what a tally lists of each pan. */
-static void
-notetally(const tally &d, lacking &missing, lacking &extra)
-{
-	for (int i = 0; i < d.missing.n; i++)
-		note(missing, d.missing.w[i], d.missing.times[i]);
-	for (int i = 0; i < d.extra.n; i++)
-		note(extra, d.extra.w[i], d.extra.times[i]);
-}
-
 /*
  * What t lacks of g is missing, what g lacks of t is extra, as multisets.
- * A few differences are told from the match's counts, or from the tally
- * the judge made already, told; otherwise, or once the pans are sorted,
- * they are merged a run of equal words at a time.
+ * They are told from the match's counts, or from the tally the judge made
+ * already, told; many words too many are told by tallying the other way
+ * too. Otherwise, or once the pans are sorted, they are merged a run of
+ * equal words at a time.
  */
 static void
-difference(pan &g, int ng, pan &t, int nt, const tally *told, lacking &missing,
-           lacking &extra)
+difference(pan &g, int ng, pan &t, int nt, const tally *told, surplus &missing,
+           surplus &extra)
 {
-	static tally d;
+	static tally d, back;
 
-	if (told != nullptr && told->listed) {
-		notetally(*told, missing, extra);
-		return;
-	}
 	if (told == nullptr && !(g.sorted && t.sorted) && matchable(g, ng) &&
-	    tallypans(g, ng, t, nt, d) != untold && d.listed) {
-		notetally(d, missing, extra);
+	    tallypans(g, ng, t, nt, d) != untold)
+		told = &d;
+	if (told != nullptr &&
+	    (told->extratold || tallypans(t, nt, g, ng, back) != untold)) {
+		missing = told->missing;
+		extra = told->extratold ? told->extra : back.missing;
 		return;
 	}
 	sortonce(g, ng);
@@ -134,7 +115,7 @@ difference(pan &g, int ng, pan &t, int nt, const tally *told, lacking &missing,
 }
 
 static void
-addlacking(outline &o, const char *label, const lacking &l)
+addlacking(outline &o, const char *label, const surplus &l)
 {
 	for (int i = 0; i < l.distinct && i < shownweights; i++) {
 		add(o, i == 0 ? label : ", ");
@@ -158,7 +139,7 @@ static void
 addpan(outline &o, const char *lead, int p, pan &g, int ng, pan &t, int nt,
        const tally *told)
 {
-	lacking missing{}, extra{};
+	surplus missing{}, extra{};
 
 	difference(g, ng, t, nt, told, missing, extra);
 	if (ng == nt && missing.distinct == 0)

@@ -227,56 +227,68 @@ matchpan(const pan &g, const pan &t, int n)
 	return m;
 }
 
-/* Puts word w, times more, in its place by byte order in s, or adds them
- * to it if it is there; false if s is full. */
-static bool
-addsurplus(surplus &s, const char *w, int times)
+/* Counts a distinct word w, times more, into s, keeping it if it is
+ * among the first in byte order. */
+static void
+keepleast(surplus &s, const char *w, int times)
 {
-	int i = s.n;
+	int i = std::min(s.distinct, shownweights);
 
-	while (i > 0 && mycmp(w, s.w[i - 1]) < 0)
-		i--;
-	if (i > 0 && sameword(w, s.w[i - 1])) {
-		s.times[i - 1] += times;
-		return true;
+	s.distinct++;
+	for (; i > 0 && mycmp(w, s.w[i - 1]) < 0; i--)
+		if (i < shownweights) {
+			s.w[i] = s.w[i - 1];
+			s.times[i] = s.times[i - 1];
+		}
+	if (i < shownweights) {
+		s.w[i] = w;
+		s.times[i] = times;
 	}
-	if (s.n == fewdiffer)
-		return false;
-	for (int k = s.n; k > i; k--) {
-		s.w[k] = s.w[k - 1];
-		s.times[k] = s.times[k - 1];
+}
+
+/* Counts the n words too many of a list, as runs of one word each, into
+ * s; the list is put in byte order. */
+static void
+keepruns(surplus &s, const char **w, int n)
+{
+	for (int i = 1; i < n; i++) {
+		const char *x = w[i];
+		int k = i;
+		for (; k > 0 && mycmp(x, w[k - 1]) < 0; k--)
+			w[k] = w[k - 1];
+		w[k] = x;
 	}
-	s.w[i] = w;
-	s.times[i] = times;
-	s.n++;
-	return true;
+	for (int i = 0, end; i < n; i = end) {
+		for (end = i + 1; end < n && sameword(w[end], w[i]); end++)
+			;
+		keepleast(s, w[i], end - i);
+	}
 }
 
 /*
  * What the pans g and t, of ng and nt words, lack of each other, counted
  * as the match counts: matched, differs, or untold once the searches pass
- * the limit. The lists hold every word that differs unless t has more
- * than fewdiffer words too many or g more than fewdiffer distinct words
- * missing; the least of each is found either way. Both tables are left
- * empty.
+ * the limit. What t lacks is always told; what g lacks only if t has no
+ * more than fewextra words too many, though the least of them is found
+ * either way. Both tables are left empty.
  */
 match
 tallypans(const pan &g, int ng, const pan &t, int nt, tally &d)
 {
+	static const char *toomany[fewextra];
 	int extras = 0;
 
-	d.missing.n = 0;
-	d.extra.n = 0;
-	d.leastmissing = nullptr;
+	d.missing.distinct = 0;
+	d.extra.distinct = 0;
 	d.leastextra = nullptr;
-	d.listed = false;
 	starttable(ng, ng + nt);
 	int used = countwords(g, ng);
 	if (steps <= limit)
 		takewords(g, t, nt, [&](const char *p) {
 			d.leastextra = least(d.leastextra, p);
-			if (++extras <= fewdiffer)
-				addsurplus(d.extra, p, 1);
+			if (extras < fewextra)
+				toomany[extras] = p;
+			extras++;
 			return true;
 		});
 	if (steps > limit) {
@@ -286,29 +298,27 @@ tallypans(const pan &g, int ng, const pan &t, int nt, tally &d)
 	/* What is left of g's counts: in the table, and the rest in
 	 * twobytes, which only g's words can say where to find. */
 	int left = ng - (nt - extras);
-	bool listed = extras <= fewdiffer;
 	for (int i = 0; i < used && left > 0; i++) {
 		int n = unmatched[inuse[i]];
-		const char *w = g.text + (places[inuse[i]] - 1);
 		if (n > 0) {
-			d.leastmissing = least(d.leastmissing, w);
-			listed = listed && addsurplus(d.missing, w, n);
+			keepleast(d.missing, g.text + (places[inuse[i]] - 1),
+			          n);
 			left -= n;
 		}
 	}
 	for (int i = 0; i < ng && left > 0; i++) {
 		std::uint64_t h = headof(wordat(g, i));
 		if (h <= 0xffff && twobytes[h] > 0) {
-			d.leastmissing = least(d.leastmissing, wordat(g, i));
-			listed = listed && addsurplus(d.missing, wordat(g, i),
-			                              twobytes[h]);
+			keepleast(d.missing, wordat(g, i), twobytes[h]);
 			left -= twobytes[h];
 			twobytes[h] = 0;
 		}
 	}
 	/* The scan has emptied twobytes. */
 	cleartables(g, ng, used, false);
-	d.listed = listed;
+	d.extratold = extras <= fewextra;
+	if (d.extratold)
+		keepruns(d.extra, toomany, extras);
 	return extras == 0 && ng == nt ? matched : differs;
 }
 
@@ -322,7 +332,8 @@ tallypans(const pan &g, int ng, const pan &t, int nt, tally &d)
 const char *
 firstwrong(const pan &t, int n, const tally &d)
 {
-	const char *lacking = d.leastmissing, *next = nullptr;
+	const char *lacking = d.missing.distinct > 0 ? d.missing.w[0] : nullptr;
+	const char *next = nullptr;
 
 	if (lacking == nullptr ||
 	    (d.leastextra != nullptr && mycmp(d.leastextra, lacking) < 0))

@@ -191,21 +191,32 @@ more(const words &a, const words &b)
 	return m;
 }
 
-std::vector<std::pair<std::string, int>>
-listof(const surplus &s)
+/* What a surplus keeps of such a list: its first words and its size. */
+std::pair<std::vector<std::pair<std::string, int>>, size_t>
+kept(const std::vector<std::pair<std::string, int>> &all)
+{
+	return {{all.begin(),
+	         all.begin() + std::min<std::ptrdiff_t>(
+	                           shownweights,
+	                           static_cast<std::ptrdiff_t>(all.size()))},
+	        all.size()};
+}
+
+std::pair<std::vector<std::pair<std::string, int>>, size_t>
+kept(const surplus &s)
 {
 	std::vector<std::pair<std::string, int>> m;
-	for (int i = 0; i < s.n; i++)
+	for (int i = 0; i < s.distinct && i < shownweights; i++)
 		m.emplace_back(s.w[i], s.times[i]);
-	return m;
+	return {m, static_cast<size_t>(s.distinct)};
 }
 
 /*
- * What the counts tell of two large pans, one with up to twice fewdiffer
+ * What the counts tell of two large pans, one with up to twice fewextra
  * words changed, dropped or added, some of them the same new word: each
- * pan's surplus, as sorting would find it, and its least word; the lists
- * not whole once the output has more than fewdiffer words too many, or
- * the other pan more than fewdiffer distinct words missing.
+ * pan's surplus, as sorting would find it, and the least word too many;
+ * the words too many not told once there are more than fewextra of them,
+ * but told by a tally the other way.
  */
 TEST(tallypans, tellswhateachpanhasmoreof)
 {
@@ -227,7 +238,7 @@ TEST(tallypans, tellswhateachpanhasmoreof)
 		words t = g, fresh;
 		for (int i = 0, n = 1 + pick(8); i < n; i++)
 			fresh.push_back(word() + "z");
-		for (int i = 0, n = pick(2 * fewdiffer + 10); i < n; i++) {
+		for (int i = 0, n = pick(2 * fewextra + 10); i < n; i++) {
 			auto at = t.begin() + pick(static_cast<int>(t.size()));
 			switch (pick(3)) {
 			case 0:
@@ -255,22 +266,23 @@ TEST(tallypans, tellswhateachpanhasmoreof)
 			extras += e.second;
 		ASSERT_EQ(m, lacks.empty() && adds.empty() ? matched : differs)
 		    << round;
-		ASSERT_EQ(d->listed, extras <= fewdiffer &&
-		                         lacks.size() <= size_t{fewdiffer})
-		    << round;
-		if (d->listed) {
-			ASSERT_EQ(listof(d->missing), lacks) << round;
-			ASSERT_EQ(listof(d->extra), adds) << round;
+		ASSERT_EQ(d->extratold, extras <= fewextra) << round;
+		ASSERT_EQ(kept(d->missing), kept(lacks)) << round;
+		if (d->extratold) {
+			ASSERT_EQ(kept(d->extra), kept(adds)) << round;
 		}
 		auto first = [](const char *w) {
 			return w == nullptr ? std::string("(none)") : w;
 		};
-		ASSERT_EQ(first(d->leastmissing),
-		          lacks.empty() ? "(none)" : lacks[0].first)
-		    << round;
 		ASSERT_EQ(first(d->leastextra),
 		          adds.empty() ? "(none)" : adds[0].first)
 		    << round;
+		/* Tallied the other way, what t lacks is what g had too many
+		 * of, however many. */
+		auto back = std::make_unique<tally>();
+		tallypans(*tp, static_cast<int>(t.size()), *gp,
+		          static_cast<int>(g.size()), *back);
+		ASSERT_EQ(kept(back->missing), kept(adds)) << round;
 		/* The tables are left empty: no count of a missing word is
 		 * left for the next match to take. */
 		for (size_t i = 0; i < lacks.size() && i < 10; i++) {
