@@ -174,7 +174,6 @@ sameword(const char *a, const char *b)
 }
 
 void sortpan(pan &s, int n);
-void sortpans();
 
 /* Whether two pans hold the same words, or untold if finding out would
  * take longer than sorting them. */

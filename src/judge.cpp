@@ -87,16 +87,6 @@ sortonce(pan &s, int n)
 	s.sorted = true;
 }
 
-/* Puts the four pans in byte order, once. */
-void
-sortpans()
-{
-	sortonce(good1, ng1);
-	sortonce(good2, ng2);
-	sortonce(test1, nt1);
-	sortonce(test2, nt2);
-}
-
 /* Pans of fewer words than this are sorted, as their words are matched
  * at no less cost. */
 constexpr int matchedwords = 64;
@@ -127,9 +117,13 @@ sortedsame(pan &g, pan &t, int n, const char **word)
 	int i = firstdifference(g, t, n);
 	if (i < n && word != nullptr) {
 		*word = wordat(t, i);
-		/* The rest are sorted too, so that what differs can be told
-		 * for the jury at little more cost. */
-		sortpans();
+		/* The second pans are sorted too, unless they are matched,
+		 * so that what differs can be told for the jury at little
+		 * more cost. */
+		if (!matchable(good2, ng2)) {
+			sortonce(good2, ng2);
+			sortonce(test2, nt2);
+		}
 	}
 	return i == n;
 }
