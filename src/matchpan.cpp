@@ -3,9 +3,9 @@
 
 #include "core.h"
 
-/* The table has four slots or more for every word of the pan that goes
- * to it, so that a search stays short, and no more than that, so that a
- * small pan touches little of it. */
+/* The table has two and a half slots or more for every word of the pan,
+ * so that a search stays short, and no more than twice that, so that a
+ * pan touches little more of it than it needs; at most 32,768. */
 constexpr int mostbits = 15;
 
 /*
@@ -20,11 +20,12 @@ static std::int16_t unmatched[1 << mostbits];
 static std::uint16_t inuse[maxwords];
 
 /*
- * Searches that pass over more than this many slots a word, on average,
+ * Searches that pass over more than this many slots each, on average,
  * give way to the sort, whatever the words. Words that go to the table
  * have three bytes or more, so a pan has at most 8,191 of them and the
- * table is at most a quarter full: a search passes over about one slot in
- * six, unless the correct answer was made to crowd the table.
+ * table is at most two fifths full: a search passes over about one slot
+ * in two at the most, unless the correct answer was made to crowd the
+ * table.
  */
 constexpr int stepsaword = 1;
 
@@ -41,11 +42,11 @@ static int steps, limit;
 static int
 tablebits(int n)
 {
-	int bits = 2;
+	int bits = 0;
 
-	for (; n > 0; n >>= 1)
+	while (bits < mostbits && (1 << bits) < n * 5 / 2)
 		bits++;
-	return std::min(bits, mostbits);
+	return bits;
 }
 
 /* Eight bytes from the place of the word of g in slot k. */
