@@ -207,6 +207,7 @@ struct tally {
 	const char *leastextra; /* the first of those in byte order, or none */
 };
 
+void keepleast(surplus &s, const char *w, int times);
 match tallypans(const pan &g, int ng, const pan &t, int nt, tally &d);
 const char *firstwrong(const pan &t, int n, const tally &d);
 bool matchable(const pan &g, int n);

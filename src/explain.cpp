@@ -33,16 +33,6 @@ addweight(outline &o, const char *w)
 	addsafe(o, w + n - endbytes, endbytes);
 }
 
-static void
-note(surplus &l, const char *w, int times)
-{
-	if (l.distinct < shownweights) {
-		l.w[l.distinct] = w;
-		l.times[l.distinct] = times;
-	}
-	l.distinct++;
-}
-
 /* Where the run of words equal to word i of s ends: by doubling steps,
  * then by halving, so that a long run costs few comparisons. */
 __attribute__((noinline)) static int
@@ -106,9 +96,9 @@ difference(pan &g, int ng, pan &t, int nt, const tally *told, surplus &missing,
 		int ie = c <= 0 ? runend(g, i, ng) : i;
 		int ke = c >= 0 ? runend(t, k, nt) : k;
 		if (ie - i > ke - k)
-			note(missing, wordat(g, i), (ie - i) - (ke - k));
+			keepleast(missing, wordat(g, i), (ie - i) - (ke - k));
 		if (ke - k > ie - i)
-			note(extra, wordat(t, k), (ke - k) - (ie - i));
+			keepleast(extra, wordat(t, k), (ke - k) - (ie - i));
 		i = ie;
 		k = ke;
 	}

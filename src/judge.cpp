@@ -100,10 +100,6 @@ matchable(const pan &g, int n)
 	return n >= matchedwords && g.word[n - 1] - g.word[0] > 2 * (n - 1);
 }
 
-/* What the counts told of the first pans, if they were tallied. */
-static tally told1;
-static bool tallied1;
-
 /*
  * Whether the sorted pans g and t, of n words each, hold the same words;
  * if not and word is given, it is set to t's word at the first place
@@ -144,17 +140,20 @@ samewords(pan &g, pan &t, int n)
 
 /*
  * The same for the first pans, which are tallied instead of matched, the
- * tally kept in told1 for the jury; if they differ, word is set to t's
- * word at the first place where the sorted pans differ.
+ * tally kept in told for the jury; if they differ, word is set to t's word
+ * at the first place where the sorted pans differ.
  */
 static bool
-samefirst(pan &g, pan &t, int n, const char **word)
+samefirst(pan &g, pan &t, int n, const char **word, const tally **told)
 {
+	static tally d;
+
 	if (matchable(g, n)) {
-		match m = tallypans(g, n, t, n, told1);
-		tallied1 = m != untold;
-		if (m == differs)
-			*word = firstwrong(t, n, told1);
+		match m = tallypans(g, n, t, n, d);
+		if (m == differs) {
+			*word = firstwrong(t, n, d);
+			*told = &d;
+		}
 		if (m != untold)
 			return m == matched;
 	}
@@ -171,8 +170,8 @@ judge(const char *good, const char *test)
 {
 	flaw f;
 	const char *word = nullptr;
+	const tally *told = nullptr;
 
-	tallied1 = false;
 	if (!readanswer(good, good1, ng1, good2, ng2))
 		return {badgood, nullptr, sound, nullptr};
 	f = flawof();
@@ -183,8 +182,8 @@ judge(const char *good, const char *test)
 		return {count1, nullptr, f, nullptr};
 	if (nt2 != ng2)
 		return {count2, nullptr, f, nullptr};
-	if (!samefirst(good1, test1, ng1, &word))
-		return {content1, word, f, tallied1 ? &told1 : nullptr};
+	if (!samefirst(good1, test1, ng1, &word, &told))
+		return {content1, word, f, told};
 	if (!samewords(good2, test2, ng2))
 		return {content2, nullptr, f, nullptr};
 	return {right, nullptr, f, nullptr};

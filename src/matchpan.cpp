@@ -230,7 +230,7 @@ matchpan(const pan &g, const pan &t, int n)
 
 /* Counts a distinct word w, times more, into s, keeping it if it is
  * among the first in byte order. */
-static void
+void
 keepleast(surplus &s, const char *w, int times)
 {
 	int i = std::min(s.distinct, shownweights);

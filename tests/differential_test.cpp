@@ -76,8 +76,8 @@ class pairs
 			 * with a word in place of another. */
 			kind = "bigpanduplicate";
 			plain = true;
-			g1 = t1 = pan(64 + pick(1400), 1 + pick(20));
-			g2 = t2 = pan(64 + pick(1400), 1 + pick(20));
+			g1 = t1 = bigpan(1400, 20);
+			g2 = t2 = bigpan(1400, 20);
 			duplicate(pick(2) ? t1 : t2);
 			break;
 		case 11:
@@ -85,8 +85,8 @@ class pairs
 			 * changed in its last byte, or none. */
 			kind = "bigpanlongchanged";
 			plain = true;
-			g1 = t1 = prefixed(pan(64 + pick(1000), 1 + pick(10)));
-			g2 = t2 = prefixed(pan(64 + pick(1000), 1 + pick(10)));
+			g1 = t1 = prefixed(bigpan(1000, 10));
+			g2 = t2 = prefixed(bigpan(1000, 10));
 			if (pick(3))
 				(pick(2) ? t1 : t2)[0] += '5';
 			break;
@@ -96,8 +96,8 @@ class pairs
 			 * jury is told of from the match's counts. */
 			kind = "bigpanmanydiffer";
 			plain = true;
-			g1 = t1 = pan(64 + pick(1400), 1 + pick(12));
-			g2 = t2 = pan(64 + pick(1400), 1 + pick(12));
+			g1 = t1 = bigpan(1400, 12);
+			g2 = t2 = bigpan(1400, 12);
 			scramble(pick(2) ? t1 : t2, pick(140));
 			break;
 		default:
@@ -151,6 +151,13 @@ class pairs
 		for (size_t i = 0; i < count; i++)
 			p.push_back(word(maxlen));
 		return p;
+	}
+
+	/* A pan large enough to be matched: 64 words or more, up to
+	 * more than that, of up to maxlen bytes. */
+	model::words bigpan(size_t more, size_t maxlen)
+	{
+		return pan(64 + pick(more), 1 + pick(maxlen));
 	}
 
 	model::words pan()
