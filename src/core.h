@@ -196,17 +196,14 @@ struct surplus {
 	int distinct;
 };
 
-/* What two pans lack of each other, from the match's counts. Words too
- * many are told, as runs of one word, only up to fewextra of them. */
-constexpr int fewextra = 64;
-
+/* What two pans lack of each other, from the match's counts. */
 struct tally {
 	surplus missing; /* the correct pan's words that the other lacks */
 	surplus extra;   /* the other's words that the correct pan lacks */
-	bool extratold;  /* extra is told: few words are too many */
-	const char *leastextra; /* the first of those in byte order, or none */
 };
 
+int tablebits(int n);
+int homeslot(const char *w, int bits);
 void keepleast(surplus &s, const char *w, int times);
 match tallypans(const pan &g, int ng, const pan &t, int nt, tally &d);
 const char *firstwrong(const pan &t, int n, const tally &d);

@@ -68,23 +68,21 @@ runend(const pan &s, int i, int n)
 /*
  * What t lacks of g is missing, what g lacks of t is extra, as multisets.
  * They are told from the match's counts, or from the tally the judge made
- * already, told; many words too many are told by tallying the other way
- * too. Otherwise, or once the pans are sorted, they are merged a run of
- * equal words at a time.
+ * already, told. Otherwise, or once the pans are sorted, they are merged
+ * a run of equal words at a time.
  */
 static void
 difference(pan &g, int ng, pan &t, int nt, const tally *told, surplus &missing,
            surplus &extra)
 {
-	static tally d, back;
+	static tally d;
 
 	if (told == nullptr && !(g.sorted && t.sorted) && matchable(g, ng) &&
 	    tallypans(g, ng, t, nt, d) != untold)
 		told = &d;
-	if (told != nullptr &&
-	    (told->extratold || tallypans(t, nt, g, ng, back) != untold)) {
+	if (told != nullptr) {
 		missing = told->missing;
-		extra = told->extratold ? told->extra : back.missing;
+		extra = told->extra;
 		return;
 	}
 	sortonce(g, ng);

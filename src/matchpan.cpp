@@ -1,5 +1,6 @@
 /* SPDX-License-Identifier: MIT */
 #include <algorithm>
+#include <iterator>
 
 #include "core.h"
 
@@ -9,7 +10,7 @@
 constexpr int mostbits = 15;
 
 /*
- * The distinct words of the correct pan by a hash of their bytes: each
+ * The distinct words of the pan counted, by a hash of their bytes: each
  * one's place, plus one (none: an empty slot), and how many of it the pan
  * under test has yet to match; and the slots in use, to empty them after.
  * A slot's word is read from the pan's text, so that the table stays
@@ -19,13 +20,18 @@ static std::uint16_t places[1 << mostbits];
 static std::int16_t unmatched[1 << mostbits];
 static std::uint16_t inuse[maxwords];
 
+/* Words of one or two bytes are counted by their bytes as a number, with
+ * no search: how many of each the pan under test has yet to match. */
+static std::int16_t twobytes[1 << 16];
+
 /*
- * Searches that pass over more than this many slots each, on average,
- * give way to the sort, whatever the words. Words that go to the table
- * have three bytes or more, so a pan has at most 8,191 of them and the
- * table is at most two fifths full: a search passes over about one slot
- * in two at the most, unless the correct answer was made to crowd the
- * table.
+ * A count whose searches pass over more than this many slots each, on
+ * average, gives way to the sort, whatever the words. Words that go to the
+ * table have three bytes or more, so a pan has at most 8,191 of them and
+ * the table is at most two fifths full: a search passes over about one
+ * slot in two at the most, unless the correct answer was made to crowd the
+ * table. It is decided before the other pan's words are taken, so that a
+ * crowded table costs one count and never a count and a take.
  */
 constexpr int stepsaword = 1;
 
@@ -39,7 +45,7 @@ static unsigned mask;
 static int steps, limit;
 
 /* The size of the table for a pan of n words, as a power of two. */
-static int
+int
 tablebits(int n)
 {
 	int bits = 0;
@@ -56,6 +62,27 @@ bytesin(const pan &g, unsigned k)
 	return load8(g.text + (places[k] - 1));
 }
 
+/* The hash of a word of three to seven bytes, whose head is h. */
+static inline std::uint64_t
+shorthash(std::uint64_t h)
+{
+	return h * odd;
+}
+
+/* The hash of a longer word p, whose head is h, over all its bytes. */
+static inline std::uint64_t
+longhash(const char *p, std::uint64_t h)
+{
+	std::uint64_t x = h * odd;
+
+	for (const char *q = p + 8;; q += 8) {
+		std::uint64_t r = headof(q);
+		x = (x ^ (x >> 29) ^ r) * odd;
+		if (nulmarks(r) != 0)
+			return x;
+	}
+}
+
 /*
  * The slot of a word of three to seven bytes, whose head is h, in the
  * table, or the empty slot where it would go; the search stops where it
@@ -66,7 +93,7 @@ bytesin(const pan &g, unsigned k)
 static inline unsigned
 findshort(const pan &g, std::uint64_t h, std::uint64_t through)
 {
-	auto k = static_cast<unsigned>(h * odd >> shift);
+	auto k = static_cast<unsigned>(shorthash(h) >> shift);
 
 	while (places[k] != 0 && (bytesin(g, k) & through) != h &&
 	       ++steps <= limit)
@@ -74,23 +101,13 @@ findshort(const pan &g, std::uint64_t h, std::uint64_t through)
 	return k;
 }
 
-/*
- * The same for a longer word p, whose head is h, hashed over all its
- * bytes. Kept out of line, so that short words need not pay for its
- * registers.
- */
+/* The same for a longer word p, whose head is h. Kept out of line, so
+ * that short words need not pay for its registers. */
 __attribute__((noinline)) static unsigned
 findlong(const pan &g, const char *p, std::uint64_t h)
 {
-	std::uint64_t x = h * odd;
-
-	for (const char *q = p + 8;; q += 8) {
-		std::uint64_t r = headof(q);
-		x = (x ^ (x >> 29) ^ r) * odd;
-		if (nulmarks(r) != 0)
-			break;
-	}
-	for (auto k = static_cast<unsigned>(x >> shift);; k = (k + 1) & mask) {
+	for (auto k = static_cast<unsigned>(longhash(p, h) >> shift);;
+	     k = (k + 1) & mask) {
 		if (places[k] == 0 ||
 		    (bytesin(g, k) == h &&
 		     sameword(g.text + (places[k] - 1) + 8, p + 8)))
@@ -100,51 +117,64 @@ findlong(const pan &g, const char *p, std::uint64_t h)
 	}
 }
 
-/* Words of one or two bytes are counted by their bytes as a number, with
- * no search: how many of each the pan under test has yet to match. */
-static std::int16_t twobytes[1 << 16];
-
-/* The first of two words in byte order; either may be none. */
-static const char *
-least(const char *a, const char *b)
+/* The slot where the search for word w starts in a table of 2^bits
+ * slots; none (-1) for a word of one or two bytes, which has no slot. */
+int
+homeslot(const char *w, int bits)
 {
-	if (a == nullptr)
-		return b;
-	return b == nullptr || mycmp(a, b) <= 0 ? a : b;
+	std::uint64_t v = load8(w), z = nulmarks(v), h = v & (z - 1);
+
+	if (h <= 0xffff)
+		return -1;
+	std::uint64_t x = z == 0 ? longhash(w, h) : shorthash(h);
+	return static_cast<int>(x >> (64 - bits));
 }
 
-/* Sets the table's size for a correct pan of n words and the limit of
- * as many searches, and starts the count of slots passed over. */
+/* Sets the table's size for a pan of n words and the limit of its count,
+ * and starts the count of slots passed over. */
 static void
-starttable(int n, int searches)
+starttable(int n)
 {
 	int bits = tablebits(n);
 
 	shift = 64 - bits;
 	mask = (1U << bits) - 1;
 	steps = 0;
-	limit = stepsaword * searches;
+	limit = stepsaword * n;
 }
 
-/* Counts the n words of g, through twobytes or the table, until the
- * searches pass the limit; returns the slots it filled. */
+/*
+ * Sets the limit of the take of another pan's words from the counts: as
+ * many slots as the count passed over, which is what the take of the same
+ * words passes over, since no slot is emptied between, and more words
+ * more.
+ */
+static void
+starttake(int more)
+{
+	limit = steps + more;
+	steps = 0;
+}
+
+/* Counts the n words of s at the places w, through twobytes or the
+ * table, until the searches pass the limit; returns the slots it filled. */
 static inline int
-countwords(const pan &g, int n)
+countwords(const pan &s, const std::uint16_t *w, int n)
 {
 	int used = 0;
 
 	for (int i = 0; i < n; i++) {
-		std::uint16_t x = g.word[i];
+		std::uint16_t x = w[i];
 		/* Its head, as headof makes it, with the marks kept: none
 		 * is a word that goes on past eight bytes. */
-		std::uint64_t v = load8(g.text + x), z = nulmarks(v);
+		std::uint64_t v = load8(s.text + x), z = nulmarks(v);
 		std::uint64_t h = v & (z - 1);
 		if (h <= 0xffff) {
 			twobytes[h]++;
 			continue;
 		}
-		unsigned k = z == 0 ? findlong(g, g.text + x, h)
-		                    : findshort(g, h, z ^ (z - 1));
+		unsigned k = z == 0 ? findlong(s, s.text + x, h)
+		                    : findshort(s, h, z ^ (z - 1));
 		if (steps > limit)
 			break;
 		if (places[k] == 0) {
@@ -159,9 +189,9 @@ countwords(const pan &g, int n)
 /*
  * Takes the n words of t off the counts of g's, one by one, until the
  * searches pass the limit. A word with none left to take is one too many,
- * and is given to toomany, which says whether to go on. An empty slot's
- * count is none, so a word not found is one too many; no count goes below
- * none.
+ * and its place is given to toomany, which says whether to go on. An
+ * empty slot's count is none, so a word not found is one too many; no
+ * count goes below none.
  */
 template <typename onextra>
 static inline void
@@ -181,18 +211,19 @@ takewords(const pan &g, const pan &t, int n, onextra toomany)
 			--*left;
 			continue;
 		}
-		if (steps > limit || !toomany(p))
+		if (steps > limit || !toomany(t.word[i]))
 			break;
 	}
 }
 
-/* Empties both tables of the counts of g's n words; all is true unless
- * every count is known to be back to none. */
+/* Empties both tables of the counts of the n words of s at the places w,
+ * which filled used slots; all is false if every count is known to be
+ * back to none. */
 static void
-cleartables(const pan &g, int n, int used, bool all)
+cleartables(const pan &s, const std::uint16_t *w, int n, int used, bool all)
 {
 	for (int i = 0; i < n && all; i++)
-		twobytes[headof(wordat(g, i)) & 0xffff] = 0;
+		twobytes[headof(s.text + w[i]) & 0xffff] = 0;
 	for (int i = 0; i < used; i++) {
 		places[inuse[i]] = 0;
 		unmatched[inuse[i]] = 0;
@@ -202,29 +233,31 @@ cleartables(const pan &g, int n, int used, bool all)
 /*
  * Whether the pans g and t, of n words each, hold the same words as many
  * times each: g's are counted, and t's take them off one by one, through
- * twobytes or the table, until one is too many; untold once the searches
- * have passed over more slots than stepsaword a search. Both tables are
- * left empty.
+ * twobytes or the table, until one is too many; untold if the count's
+ * searches passed over more slots than stepsaword a word. A take that
+ * passes over more slots than the count did is of other words. Both
+ * tables are left empty.
  */
 match
 matchpan(const pan &g, const pan &t, int n)
 {
 	match m = matched;
 
-	starttable(n, 2 * n);
-	int used = countwords(g, n);
-	if (steps <= limit)
-		takewords(g, t, n, [&](const char *) {
-			m = differs;
-			return false;
-		});
-	/* Past the limit, a search gives up on the slot it has reached, so
-	 * neither answer holds. */
+	starttable(n);
+	int used = countwords(g, g.word, n);
+	if (steps > limit) {
+		cleartables(g, g.word, n, used, true);
+		return untold;
+	}
+	starttake(0);
+	takewords(g, t, n, [&](std::uint16_t) {
+		m = differs;
+		return false;
+	});
 	if (steps > limit)
-		m = untold;
-	/* Matched, every count is back to none; otherwise the correct
-	 * pan's words say which to clear. */
-	cleartables(g, n, used, m != matched);
+		m = differs;
+	/* Matched, every count is back to none. */
+	cleartables(g, g.word, n, used, m != matched);
 	return m;
 }
 
@@ -247,80 +280,133 @@ keepleast(surplus &s, const char *w, int times)
 	}
 }
 
-/* Counts the n words too many of a list, as runs of one word each, into
- * s; the list is put in byte order. */
-static void
-keepruns(surplus &s, const char **w, int n)
+/* A word with its count, and its first eight bytes as keyat makes them. */
+struct keyed {
+	std::uint64_t key;
+	const char *w;
+	int times;
+};
+
+static inline bool
+keyedbefore(const keyed &a, const keyed &b)
 {
-	for (int i = 1; i < n; i++) {
-		const char *x = w[i];
-		int k = i;
-		for (; k > 0 && mycmp(x, w[k - 1]) < 0; k--)
-			w[k] = w[k - 1];
-		w[k] = x;
+	return keybefore(a.w, a.key, b.w, b.key);
+}
+
+/* The same as a function object, so that the library's loops take it in
+ * line. */
+constexpr auto inorder = [](const keyed &a, const keyed &b) {
+	return keyedbefore(a, b);
+};
+
+/*
+ * The least of many words, whatever their order: a word that is not
+ * before the tenth least so far is passed over with one comparison, and
+ * the others are gathered, then cut down to the ten least each time they
+ * fill the batch. Taking them one by one in place would cost ten moves
+ * each when they come in falling order.
+ */
+static keyed batch[1024];
+
+/* Cuts the n words of the batch down to the ten least, or fewer. */
+static int
+cutleast(int n)
+{
+	if (n <= shownweights)
+		return n;
+	std::nth_element(batch, batch + shownweights - 1, batch + n, inorder);
+	return shownweights;
+}
+
+/*
+ * Counts into s the words of p whose counts are left over in the tables,
+ * left of them in all, each with how many are left: in the table, and the
+ * rest in twobytes, which only the n words of p at the places w can say
+ * where to find. The scan empties twobytes.
+ */
+static void
+keepleft(surplus &s, int left, const pan &p, const std::uint16_t *w, int n,
+         int used)
+{
+	int kept = 0, distinct = 0;
+	/* The tenth least so far, once there is one: none is before it. */
+	keyed tenth = {0, nullptr, 0};
+	auto offer = [&](const char *x, int times) {
+		keyed k = {keyat(x), x, times};
+		distinct++;
+		left -= times;
+		if (tenth.w != nullptr && !keyedbefore(k, tenth))
+			return;
+		batch[kept++] = k;
+		if (kept == static_cast<int>(std::size(batch))) {
+			kept = cutleast(kept);
+			tenth = batch[shownweights - 1];
+		}
+	};
+
+	for (int i = 0; i < used && left > 0; i++)
+		if (unmatched[inuse[i]] > 0)
+			offer(p.text + (places[inuse[i]] - 1),
+			      unmatched[inuse[i]]);
+	for (int i = 0; i < n && left > 0; i++) {
+		const char *x = p.text + w[i];
+		std::uint64_t h = headof(x);
+		if (h <= 0xffff && twobytes[h] > 0) {
+			offer(x, twobytes[h]);
+			twobytes[h] = 0;
+		}
 	}
-	for (int i = 0, end; i < n; i = end) {
-		for (end = i + 1; end < n && sameword(w[end], w[i]); end++)
-			;
-		keepleast(s, w[i], end - i);
+	kept = cutleast(kept);
+	std::sort(batch, batch + kept, inorder);
+	for (int i = 0; i < kept; i++) {
+		s.w[i] = batch[i].w;
+		s.times[i] = batch[i].times;
 	}
+	s.distinct = distinct;
 }
 
 /*
  * What the pans g and t, of ng and nt words, lack of each other, counted
- * as the match counts: matched, differs, or untold once the searches pass
- * the limit. What t lacks is always told; what g lacks only if t has no
- * more than fewextra words too many, though the least of them is found
- * either way. Both tables are left empty.
+ * as the match counts: matched, differs, or untold once a count's or the
+ * take's searches pass their limit. g's words are counted and t's taken
+ * off; what is left is what t lacks, and the words with none left to take
+ * are counted in their turn for what g lacks. Both tables are left empty.
  */
 match
 tallypans(const pan &g, int ng, const pan &t, int nt, tally &d)
 {
-	static const char *toomany[fewextra];
+	static std::uint16_t toomany[maxwords];
 	int extras = 0;
 
 	d.missing.distinct = 0;
 	d.extra.distinct = 0;
-	d.leastextra = nullptr;
-	starttable(ng, ng + nt);
-	int used = countwords(g, ng);
-	if (steps <= limit)
-		takewords(g, t, nt, [&](const char *p) {
-			d.leastextra = least(d.leastextra, p);
-			if (extras < fewextra)
-				toomany[extras] = p;
-			extras++;
+	starttable(ng);
+	int used = countwords(g, g.word, ng);
+	if (steps <= limit) {
+		/* A slot more a word of t, for those that are not g's. */
+		starttake(nt);
+		takewords(g, t, nt, [&](std::uint16_t x) {
+			toomany[extras++] = x;
 			return true;
 		});
+	}
 	if (steps > limit) {
-		cleartables(g, ng, used, true);
+		cleartables(g, g.word, ng, used, true);
 		return untold;
 	}
-	/* What is left of g's counts: in the table, and the rest in
-	 * twobytes, which only g's words can say where to find. */
-	int left = ng - (nt - extras);
-	for (int i = 0; i < used && left > 0; i++) {
-		int n = unmatched[inuse[i]];
-		if (n > 0) {
-			keepleast(d.missing, g.text + (places[inuse[i]] - 1),
-			          n);
-			left -= n;
-		}
+	keepleft(d.missing, ng - (nt - extras), g, g.word, ng, used);
+	cleartables(g, g.word, ng, used, false);
+	if (extras == 0)
+		return ng == nt ? matched : differs;
+	starttable(extras);
+	used = countwords(t, toomany, extras);
+	if (steps > limit) {
+		cleartables(t, toomany, extras, used, true);
+		return untold;
 	}
-	for (int i = 0; i < ng && left > 0; i++) {
-		std::uint64_t h = headof(wordat(g, i));
-		if (h <= 0xffff && twobytes[h] > 0) {
-			keepleast(d.missing, wordat(g, i), twobytes[h]);
-			left -= twobytes[h];
-			twobytes[h] = 0;
-		}
-	}
-	/* The scan has emptied twobytes. */
-	cleartables(g, ng, used, false);
-	d.extratold = extras <= fewextra;
-	if (d.extratold)
-		keepruns(d.extra, toomany, extras);
-	return extras == 0 && ng == nt ? matched : differs;
+	keepleft(d.extra, extras, t, toomany, extras, used);
+	cleartables(t, toomany, extras, used, false);
+	return differs;
 }
 
 /*
@@ -334,11 +420,12 @@ const char *
 firstwrong(const pan &t, int n, const tally &d)
 {
 	const char *lacking = d.missing.distinct > 0 ? d.missing.w[0] : nullptr;
+	const char *extra = d.extra.distinct > 0 ? d.extra.w[0] : nullptr;
 	const char *next = nullptr;
 
 	if (lacking == nullptr ||
-	    (d.leastextra != nullptr && mycmp(d.leastextra, lacking) < 0))
-		return d.leastextra;
+	    (extra != nullptr && mycmp(extra, lacking) < 0))
+		return extra;
 	std::uint64_t kl = keyat(lacking), kn = 0;
 	for (int i = 0; i < n; i++) {
 		const char *p = wordat(t, i);

@@ -212,11 +212,9 @@ kept(const surplus &s)
 }
 
 /*
- * What the counts tell of two large pans, one with up to twice fewextra
- * words changed, dropped or added, some of them the same new word: each
- * pan's surplus, as sorting would find it, and the least word too many;
- * the words too many not told once there are more than fewextra of them,
- * but told by a tally the other way.
+ * What the counts tell of two large pans, one with up to a hundred and
+ * fifty words changed, dropped or added, some of them the same new word:
+ * each pan's surplus, as sorting would find it.
  */
 TEST(tallypans, tellswhateachpanhasmoreof)
 {
@@ -238,7 +236,7 @@ TEST(tallypans, tellswhateachpanhasmoreof)
 		words t = g, fresh;
 		for (int i = 0, n = 1 + pick(8); i < n; i++)
 			fresh.push_back(word() + "z");
-		for (int i = 0, n = pick(2 * fewextra + 10); i < n; i++) {
+		for (int i = 0, n = pick(150); i < n; i++) {
 			auto at = t.begin() + pick(static_cast<int>(t.size()));
 			switch (pick(3)) {
 			case 0:
@@ -261,22 +259,10 @@ TEST(tallypans, tellswhateachpanhasmoreof)
 		match m = tallypans(*gp, static_cast<int>(g.size()), *tp,
 		                    static_cast<int>(t.size()), *d);
 		auto lacks = more(g, t), adds = more(t, g);
-		int extras = 0;
-		for (const auto &e : adds)
-			extras += e.second;
 		ASSERT_EQ(m, lacks.empty() && adds.empty() ? matched : differs)
 		    << round;
-		ASSERT_EQ(d->extratold, extras <= fewextra) << round;
 		ASSERT_EQ(kept(d->missing), kept(lacks)) << round;
-		if (d->extratold) {
-			ASSERT_EQ(kept(d->extra), kept(adds)) << round;
-		}
-		auto first = [](const char *w) {
-			return w == nullptr ? std::string("(none)") : w;
-		};
-		ASSERT_EQ(first(d->leastextra),
-		          adds.empty() ? "(none)" : adds[0].first)
-		    << round;
+		ASSERT_EQ(kept(d->extra), kept(adds)) << round;
 		/* Tallied the other way, what t lacks is what g had too many
 		 * of, however many. */
 		auto back = std::make_unique<tally>();
