@@ -175,6 +175,8 @@ countwords(const pan &s, const std::uint16_t *w, int n)
 		}
 		unsigned k = z == 0 ? findlong(s, s.text + x, h)
 		                    : findshort(s, h, z ^ (z - 1));
+		/* Given up, the count is not used: going on would only
+		 * cost time. */
 		if (steps > limit)
 			break;
 		if (places[k] == 0) {

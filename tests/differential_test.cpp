@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "crowd.h"
 #include "frontends.h"
 #include "model.h"
 
@@ -30,7 +31,7 @@ class pairs
 		std::string correct, test;
 
 		plain = false;
-		switch (pick(15)) {
+		switch (pick(18)) {
 		case 0:
 			kind = "shuffled";
 			break;
@@ -100,6 +101,40 @@ class pairs
 			g2 = t2 = bigpan(1400, 12);
 			scramble(pick(2) ? t1 : t2, pick(140));
 			break;
+		case 13:
+			/* A correct pan whose words crowd the match's table,
+			 * so that the sort judges it, against itself or with
+			 * words changed, dropped or added. */
+			kind = "crowded";
+			plain = true;
+			g1 = bigpan(1400, 12);
+			g2 = bigpan(1400, 12);
+			crowdin(pick(2) ? g1 : g2);
+			t1 = g1;
+			t2 = g2;
+			if (pick(3))
+				scramble(pick(2) ? t1 : t2, pick(20));
+			break;
+		case 14:
+			/* A correct pan crowded within the count's limit, and
+			 * an output with copies of the crowd's last word in
+			 * place of others: their searches pass over so many
+			 * slots that the tally gives way to the sort. */
+			kind = "crowdedcopies";
+			plain = true;
+			g1 = t1 = bigpan(1400, 12);
+			g2 = t2 = bigpan(1400, 12);
+			copies(g1, t1);
+			break;
+		case 15:
+			/* An output whose words too many crowd the count made
+			 * of them. */
+			kind = "crowdedextra";
+			plain = true;
+			g1 = t1 = bigpan(1400, 12);
+			g2 = t2 = bigpan(1400, 12);
+			crowdextra(pick(2) ? t1 : t2);
+			break;
 		default:
 			kind = "damaged";
 			break;
@@ -168,6 +203,52 @@ class pairs
 	void shuffle(model::words &p)
 	{
 		std::shuffle(p.begin(), p.end(), r);
+	}
+
+	size_t crowdlen()
+	{
+		return pick(2) ? 4 : 8;
+	}
+
+	/* Adds words that crowd the match's table: counting them passes
+	 * over more slots than the pan has words. */
+	void crowdin(model::words &p)
+	{
+		size_t k = 2;
+		while (k * (k - 1) / 2 <= p.size() + k)
+			k++;
+		int bits = tablebits(static_cast<int>(p.size() + k));
+		for (std::string &w :
+		     crowd(bits, (1 << bits) / 3, k, crowdlen()))
+			p.push_back(w);
+	}
+
+	/* Adds to g as many words on one slot as its count allows, and puts
+	 * copies of the last of them in t for more words than t has slots
+	 * to spare for them. */
+	void copies(model::words &g, model::words &t)
+	{
+		size_t k = 2;
+		while ((k + 1) * k / 2 <= g.size() + k + 1)
+			k++;
+		int bits = tablebits(static_cast<int>(g.size() + k));
+		model::words c = crowd(bits, (1 << bits) / 3, k, crowdlen());
+		g.insert(g.end(), c.begin(), c.end());
+		t = g;
+		for (size_t i = 0, n = g.size() / (k - 1) + 1 + pick(3); i < n;
+		     i++)
+			t[pick(g.size() - k)] = c.back();
+	}
+
+	/* Puts in p, in place of some of its words, words that crowd the
+	 * count of those too many. */
+	void crowdextra(model::words &p)
+	{
+		size_t n = 6 + pick(10);
+		model::words c =
+		    crowd(tablebits(static_cast<int>(n)), 1, n, crowdlen());
+		for (size_t i = 0; i < n; i++)
+			p[pick(p.size())] = c[i];
 	}
 
 	/* One word made a copy of another: the counts still agree. */

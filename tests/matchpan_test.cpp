@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "crowd.h"
 #include "pans.h"
 
 namespace
@@ -276,6 +277,188 @@ TEST(tallypans, tellswhateachpanhasmoreof)
 			u[0] = lacks[i].first;
 			ASSERT_EQ(matchof(q, u), differs) << round << " " << i;
 		}
+	}
+}
+
+/*
+ * A correct pan whose count passes over a known number of slots: k words
+ * whose searches start at one slot, after the others, whose searches
+ * start at slots of their own away from it.
+ */
+struct crowdedpan {
+	words w;
+	int bits;
+	int at;    /* where the k words' searches start */
+	int steps; /* the slots its count passes over */
+};
+
+crowdedpan
+crowdedof(int n, int k, size_t len)
+{
+	int bits = tablebits(n), at = (1 << bits) / 2;
+	words w =
+	    spread(bits, static_cast<size_t>(n - k), len, at - 1, at + k + 1);
+	for (const std::string &x :
+	     crowd(bits, at, static_cast<size_t>(k), len))
+		w.push_back(x);
+	return {w, bits, at, k * (k - 1) / 2};
+}
+
+/* Words of len letters that are not in g and that keep accepts. */
+template <class F>
+words
+newwords(const words &g, size_t len, size_t count, F keep)
+{
+	return wordswhere(
+	    len, count,
+	    [&](const std::string &x) {
+		    return std::find(g.begin(), g.end(), x) == g.end() &&
+		           keep(x);
+	    },
+	    1000000);
+}
+
+/*
+ * The tables are empty again after a crowded pan: a pan laid out as its
+ * first spread words, whose places are the same, is matched and tallied
+ * against one with a word in place of another. A count left behind would
+ * take the word twice.
+ */
+void
+expectempty(const crowdedpan &g, int spread)
+{
+	words s(g.w.begin(), g.w.begin() + spread);
+	s.resize(g.w.size(), "qq");
+	words doubled = s, shortextra = s;
+	doubled[0] = doubled[1];
+	shortextra[2] = "ZA";
+	for (const words &t : {doubled, shortextra}) {
+		EXPECT_EQ(matchof(s, t), differs);
+		auto sp = std::make_unique<pan>(), tp = std::make_unique<pan>();
+		layout(*sp, s);
+		layout(*tp, t);
+		auto d = std::make_unique<tally>();
+		auto n = static_cast<int>(s.size());
+		EXPECT_EQ(tallypans(*sp, n, *tp, n, *d), differs);
+		EXPECT_EQ(kept(d->missing), kept(more(s, t)));
+		EXPECT_EQ(kept(d->extra), kept(more(t, s)));
+	}
+}
+
+/*
+ * A crowded correct pan, against itself shuffled, or with some of its
+ * words replaced: by copies of the crowd's last word, each of which passes
+ * over the rest of the crowd in the take, or by words that crowd the
+ * count of the words too many, with words of two bytes among them.
+ */
+struct crowdcase {
+	const char *name;
+	int n;
+	int k;          /* words on one slot */
+	int copies;     /* words replaced by copies of the crowd's last */
+	int crowdextra; /* words replaced by others on one slot of their own */
+	int shortextra; /* and by words of two bytes */
+	match matched;  /* by matchpan */
+	bool told;      /* by tallypans */
+};
+
+void
+PrintTo(const crowdcase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+class crowdtest : public testing::TestWithParam<std::tuple<crowdcase, int>>
+{
+};
+
+/*
+ * The count gives way to the sort once it passes over more slots than the
+ * pan has words. The take of the same words passes over as many as the
+ * count did: the match judges a take that passes over more as other
+ * words, and the tally gives way once it passes over as many more again
+ * as the pan has words. The count of the words too many gives way once it
+ * passes over more slots than there are such words. Up to each limit the
+ * answers are exact, and past it the tables are left empty.
+ */
+TEST_P(crowdtest, givesupatitslimitsandnosooner)
+{
+	const auto &[c, len] = GetParam();
+	const auto size = static_cast<size_t>(len);
+	crowdedpan g = crowdedof(c.n, c.k, size);
+	ASSERT_EQ(g.steps > c.n, c.matched == untold) << "not as named";
+
+	words t = g.w;
+	std::fill(t.begin(), t.begin() + c.copies, g.w.back());
+	int extrabits = tablebits(c.crowdextra + c.shortextra);
+	words extra =
+	    newwords(g.w, size, static_cast<size_t>(c.crowdextra),
+	             [&](const std::string &x) {
+		             int h = home(x, g.bits);
+		             return (h < g.at - 1 || h > g.at + c.k + 1) &&
+		                    home(x, extrabits) == 1;
+	             });
+	std::copy(extra.begin(), extra.end(), t.begin() + c.copies);
+	for (int i = 0; i < c.shortextra; i++)
+		t[static_cast<size_t>(c.copies + c.crowdextra + i)] =
+		    std::string("Z") + static_cast<char>('A' + i);
+	std::mt19937 r(20261225);
+	std::shuffle(t.begin(), t.end(), r);
+	/* The short ones first, so that they are counted before the count
+	 * of the words too many gives way. */
+	std::stable_partition(t.begin(), t.end(), [](const std::string &x) {
+		return x.size() == 2;
+	});
+
+	EXPECT_EQ(matchof(g.w, t), c.matched);
+	expectempty(g, c.n - c.k);
+
+	auto gp = std::make_unique<pan>(), tp = std::make_unique<pan>();
+	layout(*gp, g.w);
+	layout(*tp, t);
+	auto d = std::make_unique<tally>();
+	match m = tallypans(*gp, c.n, *tp, c.n, *d);
+	if (!c.told) {
+		EXPECT_EQ(m, untold);
+	} else {
+		EXPECT_EQ(m, c.matched);
+		EXPECT_EQ(kept(d->missing), kept(more(g.w, t)));
+		EXPECT_EQ(kept(d->extra), kept(more(t, g.w)));
+	}
+	expectempty(g, c.n - c.k);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    crowded, crowdtest,
+    testing::Combine(
+        testing::Values(
+            crowdcase{"countatlimit", 66, 12, 0, 0, 0, matched, true},
+            crowdcase{"countpastlimit", 65, 12, 0, 0, 0, untold, false},
+            crowdcase{"takeatlimit", 66, 12, 6, 0, 0, differs, true},
+            crowdcase{"takepastlimit", 66, 12, 7, 0, 0, differs, false},
+            crowdcase{"extraatlimit", 66, 11, 0, 4, 2, differs, true},
+            crowdcase{"extrapastlimit", 66, 11, 0, 4, 1, differs, false}),
+        testing::Values(3, 8)),
+    [](const testing::TestParamInfo<std::tuple<crowdcase, int>> &i) {
+	    return std::get<0>(i.param).name + std::string("_") +
+	           std::to_string(std::get<1>(i.param)) + "bytes";
+    });
+
+/* A correct pan that is matched, against one with no words or with one:
+ * the table is sized for the correct pan, and all of it is missing. */
+TEST(tallypans, againstnowords)
+{
+	words g = spread(tablebits(70), 70, 3, 0, -1);
+	for (const words &t : {words{}, words{"zz"}, words{g[5]}}) {
+		auto gp = std::make_unique<pan>(), tp = std::make_unique<pan>();
+		layout(*gp, g);
+		layout(*tp, t);
+		auto d = std::make_unique<tally>();
+		ASSERT_EQ(
+		    tallypans(*gp, 70, *tp, static_cast<int>(t.size()), *d),
+		    differs);
+		EXPECT_EQ(kept(d->missing), kept(more(g, t)));
+		EXPECT_EQ(kept(d->extra), kept(more(t, g)));
 	}
 }
 
