@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/personality.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,12 +139,12 @@ struct result {
 /*
  * Starts the program at path with argv as its whole argument vector, the
  * program name included, and the file actions fa; returns its exit
- * status. A program that cannot be started, or that does not exit by
- * itself, stops the test.
+ * status, and puts the time it used in used if given. A program that
+ * cannot be started, or that does not exit by itself, stops the test.
  */
 inline int
 start(const std::string &path, const std::vector<std::string> &argv,
-      const posix_spawn_file_actions_t *fa)
+      const posix_spawn_file_actions_t *fa, struct rusage *used = nullptr)
 {
 	std::vector<std::string> args = argv;
 	std::vector<char *> a;
@@ -185,7 +186,9 @@ start(const std::string &path, const std::vector<std::string> &argv,
 		                  environ);
 	if (rc != 0)
 		throw std::runtime_error("cannot start " + path);
-	if (waitpid(pid, &ws, 0) != pid || !WIFEXITED(ws))
+	struct rusage ru;
+	if (wait4(pid, &ws, 0, used != nullptr ? used : &ru) != pid ||
+	    !WIFEXITED(ws))
 		throw std::runtime_error(path + " did not exit by itself");
 	return WEXITSTATUS(ws);
 }

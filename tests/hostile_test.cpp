@@ -5,11 +5,13 @@
  * a file size limit, closed descriptors and empty arguments.
  */
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include "frontends.h"
@@ -355,6 +357,149 @@ TEST_F(hostiletest, emptyfeedbackdirorresultiswrongcall)
 		result r = exec(testlibbin, args);
 		EXPECT_EQ(r.status, 3);
 		EXPECT_EQ(r.err.rfind("FAIL usage: ", 0), 0U) << r.err;
+	}
+}
+
+/* The processor time a finished run used, in seconds. */
+double
+cpuseconds(const struct rusage &ru)
+{
+	auto s = [](const struct timeval &t) {
+		return static_cast<double>(t.tv_sec) +
+		       static_cast<double>(t.tv_usec) / 1e6;
+	};
+	return s(ru.ru_utime) + s(ru.ru_stime);
+}
+
+/*
+ * A read that would block waits for the output: the Kattis program, its
+ * output on a non-blocking pipe that stays empty for a second, uses a
+ * small part of that second, where a loop that tried again at once would
+ * use all of it.
+ */
+TEST_F(hostiletest, readthatwouldblockwaitswithoutspinning)
+{
+	const std::string a = put("a", "5 3 1\n4 4\n");
+	const fs::path fb = dir / "fb";
+	fs::create_directory(fb);
+	int p[2];
+	ASSERT_EQ(pipe(p), 0);
+	fcntl(p[0], F_SETFL, O_NONBLOCK);
+	std::thread writer([&] {
+		std::this_thread::sleep_for(1s);
+		inpieces(p[1], {"1 3 5\n4 4\n"});
+	});
+	posix_spawn_file_actions_t fa;
+	posix_spawn_file_actions_init(&fa);
+	posix_spawn_file_actions_adddup2(&fa, p[0], 0);
+	posix_spawn_file_actions_addclose(&fa, p[1]);
+	struct rusage ru;
+	int status = start(kattisbin, {kattisbin, input, a, fb}, &fa, &ru);
+	posix_spawn_file_actions_destroy(&fa);
+	writer.join();
+	close(p[0]);
+	EXPECT_EQ(status, 42);
+	EXPECT_LT(cpuseconds(ru), 0.3);
+}
+
+/*
+ * A line longer than its pipe holds, written to a non-blocking pipe whose
+ * reader takes a little at a time for about a second: the line arrives
+ * whole and in order, and the wait for room uses a small part of the
+ * second.
+ */
+TEST_F(hostiletest, longlinetoaslownonblockingreaderarriveswhole)
+{
+	std::string word;
+	for (int i = 0; word.size() < 30000; i++)
+		word += std::to_string(i) + ",";
+	const std::string a = put("a", "1\n2\n");
+	const std::string t = put("t", word + "\n2\n");
+	int p[2];
+	ASSERT_EQ(pipe(p), 0);
+	ASSERT_GE(fcntl(p[1], F_SETPIPE_SZ, 4096), 4096);
+	ASSERT_LT(fcntl(p[1], F_GETPIPE_SZ), static_cast<int>(word.size()));
+	fcntl(p[1], F_SETFL, O_NONBLOCK);
+	std::string got;
+	std::thread reader([&] {
+		char buf[1024];
+		ssize_t k;
+		do {
+			std::this_thread::sleep_for(30ms);
+			k = read(p[0], buf, sizeof buf);
+			if (k > 0)
+				got.append(buf, static_cast<size_t>(k));
+		} while (k > 0);
+	});
+	posix_spawn_file_actions_t fa;
+	posix_spawn_file_actions_init(&fa);
+	posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+	posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+	posix_spawn_file_actions_adddup2(&fa, p[1], 1);
+	posix_spawn_file_actions_addclose(&fa, p[0]);
+	struct rusage ru;
+	int status = -1;
+	try {
+		status = start(bin, {bin, a, t}, &fa, &ru);
+	} catch (...) {
+		close(p[1]);
+		reader.join();
+		throw;
+	}
+	close(p[1]);
+	reader.join();
+	close(p[0]);
+	posix_spawn_file_actions_destroy(&fa);
+	EXPECT_EQ(status, 1);
+	EXPECT_EQ(got, content1(word) + "\n");
+	EXPECT_LT(cpuseconds(ru), 0.3);
+}
+
+/*
+ * An output typed at a terminal: an end of file typed after line 1, or
+ * in line 1 after what it has, ends the reading, so that what is typed
+ * after it is never taken for line 2.
+ */
+TEST_F(hostiletest, terminalendoffileendstheread)
+{
+	const std::string a = put("a", "5 3 1\n\n");
+	const fs::path fb = dir / "fb";
+	fs::create_directory(fb);
+	/* Ctrl-D ends a line without its line end, or alone, the file. */
+	const std::string eof = "\x04";
+
+	for (const std::string &typed :
+	     {"1 3 5\n" + eof + "2\n", "1 3 5" + eof + eof + "2\n"}) {
+		for (const bool kattis : {false, true}) {
+			int m = posix_openpt(O_RDWR | O_NOCTTY);
+			ASSERT_GE(m, 0);
+			ASSERT_EQ(grantpt(m), 0);
+			ASSERT_EQ(unlockpt(m), 0);
+			const std::string tty = ptsname(m);
+			ASSERT_EQ(write(m, typed.data(), typed.size()),
+			          static_cast<ssize_t>(typed.size()));
+			posix_spawn_file_actions_t fa;
+			posix_spawn_file_actions_init(&fa);
+			posix_spawn_file_actions_addopen(&fa, 0, tty.c_str(),
+			                                 O_RDONLY, 0);
+			const std::string out = dir / "out";
+			posix_spawn_file_actions_addopen(
+			    &fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+			    0600);
+			posix_spawn_file_actions_addopen(&fa, 2, "/dev/null",
+			                                 O_WRONLY, 0);
+			int status =
+			    kattis ? start(kattisbin, {kattisbin, input, a, fb},
+			                   &fa)
+			           : start(bin, {bin, a, "/dev/stdin"}, &fa);
+			posix_spawn_file_actions_destroy(&fa);
+			close(m);
+			const std::string said =
+			    kattis ? slurp(fb / "judgemessage.txt")
+			           : slurp(out);
+			EXPECT_EQ(status, kattis ? 42 : 0) << typed;
+			EXPECT_EQ(said, right + "\n") << typed;
+		}
 	}
 }
 
