@@ -352,6 +352,36 @@ TEST_F(frontendtest, versionaloneprintsnameandversion)
 	                     " <CORRECT.OUT> <TEST.OUT>\n");
 }
 
+/* --version with more arguments is no request for the version: it is
+ * taken as the input that a judge passes and none reads, or, for the
+ * classic program, as the correct answer's path. */
+TEST_F(frontendtest, versionwithmoreargumentsisacall)
+{
+	const std::string a = put("a", "5 3 1\n4 4\n");
+	const std::string t = put("t", "1 3 6\n4 4\n");
+	const std::string fb = dir / "fb";
+	fs::create_directory(fb);
+	auto same = [&](const std::string &path, std::vector<std::string> args,
+	                const std::string &in = "/dev/null") {
+		result r = exec(path, args, in);
+		args[0] = "--version";
+		result v = exec(path, args, in);
+		EXPECT_EQ(v.status, r.status) << path;
+		EXPECT_EQ(v.out, r.out) << path;
+		EXPECT_EQ(v.err, r.err) << path;
+	};
+
+	same(testlibbin, {input, t, a});
+	if (linuxjudges) {
+		same(kattisbin, {input, a, fb}, t);
+		same(cmsbin, {input, a, t, "more"});
+		EXPECT_EQ(exec(cmsbin, {"--version", a, t}).out, "0.0\n");
+	}
+	result r = exec(bin, {"--version", t});
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.out, badgood + "\n");
+}
+
 TEST_F(frontendtest, kattisandcmswrongcallsarejudgeerrors)
 {
 	const std::string a = put("a", "1\n2\n");
@@ -400,6 +430,50 @@ TEST_F(frontendtest, testlibunwritablemessageisfail)
 	                  "/dev/null", out, err),
 	          3);
 	EXPECT_EQ(toclosedpipe(testlibbin, {testlibbin, input, a, a}, 2), 3);
+}
+
+/* A result that cannot be written on a full standard output is told
+ * on standard error, alone: the verdict that could not be written is
+ * not written there in its place. */
+TEST_F(frontendtest, testlibfullresultonstandardoutput)
+{
+	const std::string a = put("a", "1\n2\n");
+	const std::string t = put("t", "1\n3\n");
+	const std::string err = dir / "stderr";
+
+	for (const std::string &test : {a, t}) {
+		for (const char *mode : {"", "-appes"}) {
+			std::vector<std::string> argv = {
+			    testlibbin, input, test, a, "/dev/stdout"};
+			if (*mode != '\0')
+				argv.emplace_back(mode);
+			EXPECT_EQ(spawnat(testlibbin, argv, "/dev/null",
+			                  "/dev/full", err),
+			          3);
+			EXPECT_EQ(fromtext(slurp(err)),
+			          "FAIL cannot write the result file "
+			          "/dev/stdout\n");
+		}
+	}
+}
+
+/* CMS's score that cannot be written still leaves the message, and the
+ * jury's lines, on standard error. */
+TEST_F(frontendtest, cmsfullstandardoutputstillexplains)
+{
+	if (!linuxjudges)
+		GTEST_SKIP() << "CMS runs on Linux only";
+	const std::string a = put("a", "5 3 1\n4 4\n");
+	const std::string t = put("t", "1 3 6\n4 4\n");
+	const std::string err = dir / "stderr";
+
+	EXPECT_EQ(spawnat(cmsbin, {cmsbin, input, a, t}, "/dev/null",
+	                  "/dev/full", err),
+	          1);
+	EXPECT_EQ(slurp(err),
+	          content1("6") +
+	              "\nADMIN_MESSAGE: pan 1: 3 expected, 3 found; "
+	              "missing: 5; extra: 6\n");
 }
 
 TEST_F(frontendtest, cmsandkattisunwritableanswerisjudgeerror)
