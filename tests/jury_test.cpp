@@ -84,6 +84,8 @@ shapecases()
 	    {"bom", bom + "5 3\n4\n", hasbom},
 	    {"bomandcut", bom + line(40000) + "\n", hasbom},
 	    {"bomnotatstart", "5 " + bom + "3\n4\n", right},
+	    {"bomfirsttwobytesonly", bom.substr(0, 2) + "5 3\n4\n", right},
+	    {"cutbothreads", line(70000) + "\n4\n", long1},
 	};
 }
 
@@ -224,6 +226,19 @@ whycases()
 	     count1,
 	     {"pan 1: 10 expected, 0 found; missing: w00, w01, w02, w03, "
 	      "w04, w05, w06, w07, w08, w09"}},
+	    /* A pan matched word by word, against none or one. */
+	    {"manyweightsagainstnone",
+	     weights(80) + "\n\n",
+	     "\n\n",
+	     count1,
+	     {"pan 1: 80 expected, 0 found; missing: w00, w01, w02, w03, "
+	      "w04, w05, w06, w07, w08, w09, ... and 70 more"}},
+	    {"manyweightsagainstone",
+	     weights(80) + "\n\n",
+	     "w03\n\n",
+	     count1,
+	     {"pan 1: 80 expected, 1 found; missing: w00, w01, w02, w04, "
+	      "w05, w06, w07, w08, w09, w10, ... and 69 more"}},
 	    {"elevenweightscut",
 	     weights(11) + "\n\n",
 	     "\n\n",
