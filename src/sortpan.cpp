@@ -231,6 +231,8 @@ countbytes(const std::uint16_t *w, int n, const unsigned char *text,
 		count[c]++;
 		one[c] = x;
 		endafter[c] += text[x + 1] == 0;
+		/* What follows a word that ends here is not its own; counted,
+		 * it would only cost time. */
 		more |= static_cast<unsigned>(text[x + 1] * c);
 		if constexpr (mark)
 			seen[c >> 6] |= 1ULL << (c & 63);

@@ -95,10 +95,14 @@ TEST_P(matchpantest, matchesthesamewordsonly)
 			ASSERT_EQ(matchof(g, changed), differs) << round;
 		}
 
-		words longer = t;
-		longer[at] += 'a';
-		if (std::count(g.begin(), g.end(), longer[at]) == 0) {
-			ASSERT_EQ(matchof(g, longer), differs) << round;
+		/* A byte more, or one of the high bit alone, which a NUL
+		 * is but for that bit. */
+		for (char more : {'a', '\x80'}) {
+			words longer = t;
+			longer[at] += more;
+			if (std::count(g.begin(), g.end(), longer[at]) == 0) {
+				ASSERT_EQ(matchof(g, longer), differs) << round;
+			}
 		}
 	}
 }

@@ -87,7 +87,7 @@ judgecases()
 }
 
 /* Long words that differ in one byte, at each place in their first
- * steps of eight bytes and past them. */
+ * steps of eight bytes and past them, or that go on by one byte there. */
 TEST_F(checkertest, wordsdifferingatanybyte)
 {
 	const std::string word = "0123456789abcdefghij";
@@ -99,6 +99,15 @@ TEST_F(checkertest, wordsdifferingatanybyte)
 		EXPECT_EQ(r.out, content1(other)) << at;
 		r = judge("1\n" + word + " " + word + "\n",
 		          "1\n" + other + " " + word + "\n");
+		EXPECT_EQ(r.out, content2) << at;
+		/* One byte longer, by a byte of the high bit alone, which a
+		 * NUL is but for that bit. */
+		const std::string head = word.substr(0, at + 1);
+		r = judge(head + " " + head + "\n\n",
+		          head + " " + head + "\x80\n\n");
+		EXPECT_EQ(r.out, content1(head + "\x80")) << at;
+		r = judge("\n" + head + " " + head + "\n",
+		          "\n" + head + "\x80 " + head + "\n");
 		EXPECT_EQ(r.out, content2) << at;
 	}
 }

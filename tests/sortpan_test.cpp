@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<shape> &i) { return i.param.name; });
 
 /* Every size a small group may have, and some past it, with one odd word
- * first or last: each bound of the sort's loops meets it. */
-TEST(sortpan, oddwordfirstorlastineverygroupsize)
+ * first, second or last: each bound of the sort's loops meets it. */
+TEST(sortpan, oddwordfirstsecondorlastineverygroupsize)
 {
 	for (size_t n = 2; n <= 40; n++) {
 		for (const char *odd : {"a", "c", "bb", "b\x01"}) {
@@ -114,7 +114,10 @@ TEST(sortpan, oddwordfirstorlastineverygroupsize)
 			w.push_back(odd);
 			ASSERT_EQ(sorted(w), bycomparison(w))
 			    << n << " last " << odd;
-			std::rotate(w.rbegin(), w.rbegin() + 1, w.rend());
+			std::swap(w[1], w.back());
+			ASSERT_EQ(sorted(w), bycomparison(w))
+			    << n << " second " << odd;
+			std::swap(w[0], w[1]);
 			ASSERT_EQ(sorted(w), bycomparison(w))
 			    << n << " first " << odd;
 			/* The same group one byte deeper. */
@@ -133,8 +136,10 @@ TEST(sortpan, oddwordfirstorlastineverygroupsize)
 				w.back()[at] = b;
 				ASSERT_EQ(sorted(w), bycomparison(w))
 				    << n << " last at " << at;
-				std::rotate(w.rbegin(), w.rbegin() + 1,
-				            w.rend());
+				std::swap(w[1], w.back());
+				ASSERT_EQ(sorted(w), bycomparison(w))
+				    << n << " second at " << at;
+				std::swap(w[0], w[1]);
 				ASSERT_EQ(sorted(w), bycomparison(w))
 				    << n << " first at " << at;
 			}
@@ -230,6 +235,86 @@ TEST(sortpan, runsendingateverybyte)
 				ASSERT_EQ(sorted(odd), bycomparison(odd))
 				    << n << " first broken at " << at;
 			}
+		}
+	}
+}
+
+/*
+ * Words that differ only in the high bit of their last byte, at every
+ * length up to past sixteen, in groups of every size a small group may
+ * have and past it, and words with a byte of the high bit alone: a mask a
+ * bit wide of the mark puts them as one.
+ */
+TEST(sortpan, lastbytesdifferinginthehighbitonly)
+{
+	std::mt19937 r(20261226);
+	for (size_t len = 1; len <= 18; len++) {
+		for (size_t n : {2, 3, 4, 5, 15, 16, 17, 40, 300}) {
+			words w;
+			for (size_t i = 0; i < n; i++) {
+				std::string x(len, 'k');
+				x.back() =
+				    static_cast<char>(r() % 2 ? 0x05 : 0x85);
+				w.push_back(x);
+			}
+			ASSERT_EQ(sorted(w), bycomparison(w))
+			    << len << " " << n;
+		}
+	}
+	/* A byte of the high bit alone, at each place, in words that go on
+	 * past it and differ there. */
+	for (size_t at = 0; at < 17; at++) {
+		for (size_t n : {4, 9, 15, 16, 40}) {
+			words w;
+			for (size_t i = 0; i < n; i++) {
+				std::string x(at, 'k');
+				x += '\x80';
+				x += static_cast<char>('a' + r() % 3);
+				w.push_back(x + std::string(r() % 3, 'z'));
+			}
+			ASSERT_EQ(sorted(w), bycomparison(w)) << at << " " << n;
+		}
+	}
+}
+
+/*
+ * Groups of words that end within the next eight bytes, with one that
+ * goes on past them, or a few, anywhere among them; and words that end
+ * right after the byte a group is split by, mixed with words that go on
+ * from it, in every order.
+ */
+TEST(sortpan, wordsthatendamongwordsthatgoon)
+{
+	std::mt19937 r(20261227);
+	for (size_t n : {4, 15, 16, 17, 40, 300}) {
+		for (size_t on : {1, 2, 5}) {
+			words w;
+			for (size_t i = 0; i < n; i++)
+				w.push_back(std::string(1 + r() % 7, 'q'));
+			for (size_t i = 0; i < on; i++)
+				w[r() % n] = std::string(9 + r() % 9, 'q') +
+				             static_cast<char>('a' + r() % 3);
+			ASSERT_EQ(sorted(w), bycomparison(w)) << n << " " << on;
+			std::reverse(w.begin(), w.end());
+			ASSERT_EQ(sorted(w), bycomparison(w))
+			    << n << " " << on << " reversed";
+		}
+		for (size_t depth : {0, 1, 7, 8, 9}) {
+			const std::string head(depth, 'h');
+			words w;
+			for (size_t i = 0; i < n; i++) {
+				std::string x =
+				    head + static_cast<char>('a' + r() % 3);
+				for (size_t k = 0, more = r() % 3; k < more;
+				     k++)
+					x += static_cast<char>('a' + r() % 3);
+				w.push_back(x);
+			}
+			ASSERT_EQ(sorted(w), bycomparison(w))
+			    << n << " " << depth;
+			std::shuffle(w.begin(), w.end(), r);
+			ASSERT_EQ(sorted(w), bycomparison(w))
+			    << n << " " << depth << " shuffled";
 		}
 	}
 }
