@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+/* The match's own, from the core: the table's size for a pan of n words
+ * and the slot where the search for a word starts. */
+int tablebits(int n);
+int homeslot(const char *w, int bits);
+
 namespace fs = std::filesystem;
 
 static std::mt19937 rng(20261222);
@@ -300,6 +305,57 @@ main(int argc, char *argv[])
 	b.pop_back();
 	put(dir / "differ.ans", a + "\n" + a + "\n");
 	put(dir / "differ.out", b + "\n" + b + "\n");
+
+	/*
+	 * Inputs made to cost the most: lines of 8,191 distinct three-byte
+	 * words in falling order. A right answer whose lines end in words
+	 * that crowd the match's table, by its own hash, so that each line
+	 * is counted to the limit and then sorted; a wrong answer where
+	 * every weight differs; the same with the correct answer in random
+	 * order, as a contestant alone can make it; and that output with
+	 * words that crowd the count of the words too many.
+	 */
+	const std::vector<char> wide = alphabet(33, 223);
+	std::vector<std::string> three, crowd;
+	const int bits = tablebits(8191), slot = 1 << (bits - 1);
+	size_t at = 0;
+	for (char x : wide)
+		for (char y : wide)
+			for (char z : wide) {
+				char text[24] = {x, y, z};
+				if (homeslot(text, bits) == slot) {
+					if (crowd.size() < 129)
+						crowd.push_back(text);
+				} else if (at++ % 256 == 0) {
+					three.push_back(text);
+				}
+			}
+	std::shuffle(three.begin(), three.end(), rng);
+	auto part = [&](size_t i, size_t n) {
+		return std::vector<std::string>(three.begin() + 8191 * i,
+		                                three.begin() + 8191 * i + n);
+	};
+	auto falling = [](std::vector<std::string> w) {
+		std::sort(w.rbegin(), w.rend());
+		return w;
+	};
+	std::vector<std::string> crowded = falling(part(0, 8191 - 129));
+	crowded.insert(crowded.end(), crowd.begin(), crowd.end());
+	put(dir / "crowded.ans", join(crowded) + "\n" + join(crowded) + "\n");
+	put(dir / "crowded.out", join(crowded) + "\n" + join(crowded) + "\n");
+	put(dir / "alldiffer.ans", join(falling(part(0, 8191))) + "\n" +
+	                               join(falling(part(1, 8191))) + "\n");
+	const std::string allother = join(falling(part(2, 8191))) + "\n" +
+	                             join(falling(part(3, 8191))) + "\n";
+	put(dir / "alldiffer.out", allother);
+	put(dir / "randomanswer.ans",
+	    shuffled(part(0, 8191)) + "\n" + shuffled(part(1, 8191)) + "\n");
+	std::vector<std::string> extra1 = part(2, 8191 - 129),
+	                         extra2 = part(3, 8191 - 129);
+	extra1.insert(extra1.end(), crowd.begin(), crowd.end());
+	extra2.insert(extra2.end(), crowd.begin(), crowd.end());
+	put(dir / "crowdedextra.out",
+	    join(falling(extra1)) + "\n" + join(falling(extra2)) + "\n");
 
 	/* 1 GiB of output whose first line is 64 KiB of words, and its
 	 * first 128 KiB alone. */

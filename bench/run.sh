@@ -50,6 +50,25 @@ bench highbyteswrong "at most 2,500,000" 1 \
 bench highbytesexplained "at most 2,500,000" 43 \
 	"$bin/pancheck-kattis $dir/none $dir/highbyteswrong.ans $dir/feedback" \
 	"$dir/highbyteswrong.out"
+# Inputs made to cost the most, in each program that judges them.
+kattis() { echo "$bin/pancheck-kattis $dir/none $dir/$1.ans $dir/feedback"; }
+crafted=(crowded crowdedkattis alldiffer alldifferkattis alldiffercms
+	craftedoutput crowdedextra crowdedextrakattis)
+bench crowded "at most 5,000,000" 0 "$pc $dir/crowded.ans $dir/crowded.out"
+bench crowdedkattis "at most 5,000,000" 42 "$(kattis crowded)" \
+	"$dir/crowded.out"
+bench alldiffer "at most 5,000,000" 1 \
+	"$pc $dir/alldiffer.ans $dir/alldiffer.out"
+bench alldifferkattis "at most 5,000,000" 43 "$(kattis alldiffer)" \
+	"$dir/alldiffer.out"
+bench alldiffercms "at most 5,000,000" 0 \
+	"$bin/pancheck-cms $dir/none $dir/alldiffer.ans $dir/alldiffer.out"
+bench craftedoutput "at most 5,000,000" 43 "$(kattis randomanswer)" \
+	"$dir/alldiffer.out"
+bench crowdedextra "at most 5,000,000" 1 \
+	"$pc $dir/randomanswer.ans $dir/crowdedextra.out"
+bench crowdedextrakattis "at most 5,000,000" 43 "$(kattis randomanswer)" \
+	"$dir/crowdedextra.out"
 bench crs "at most 4 a byte" 0 "$pc $dir/empty.ans $dir/crs.out"
 bench crdense "at most 4 a byte" 1 "$pc $dir/empty.ans $dir/crdense.out"
 bench huge "same as head" 0 "$pc $dir/huge.ans $dir/huge.out"
@@ -136,6 +155,9 @@ atmost worst "${instr[worst]}" 2000000 instructions
 atmost digits "${instr[digits]}" 2500000 instructions
 for c in "${shaped[@]}" onebyteoddwrong highbyteswrong highbytesexplained; do
 	atmost "$c" "${instr[$c]}" 2500000 instructions
+done
+for c in "${crafted[@]}"; do
+	atmost "$c" "${instr[$c]}" 5000000 instructions
 done
 [ "$shapes" -gt 0 ] && atmost "random shapes" "$slowest" 2500000 \
 	"instructions, the slowest"
