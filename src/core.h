@@ -205,7 +205,7 @@ struct tally {
 int tablebits(int n);
 int homeslot(const char *w, int bits);
 void keepleast(surplus &s, const char *w, int times);
-match tallypans(const pan &g, int ng, const pan &t, int nt, tally &d);
+match tallypans(const pan &g, int ng, pan &t, int nt, tally &d);
 const char *firstwrong(const pan &t, int n, const tally &d);
 bool matchable(const pan &g, int n);
 void sortonce(pan &s, int n);

@@ -191,7 +191,7 @@ countwords(const pan &s, const std::uint16_t *w, int n)
 /*
  * Takes the n words of t off the counts of g's, one by one, until the
  * searches pass the limit. A word with none left to take is one too many,
- * and its place is given to toomany, which says whether to go on. An
+ * and its index is given to toomany, which says whether to go on. An
  * empty slot's count is none, so a word not found is one too many; no
  * count goes below none.
  */
@@ -213,7 +213,7 @@ takewords(const pan &g, const pan &t, int n, onextra toomany)
 			--*left;
 			continue;
 		}
-		if (steps > limit || !toomany(t.word[i]))
+		if (steps > limit || !toomany(i))
 			break;
 	}
 }
@@ -252,7 +252,7 @@ matchpan(const pan &g, const pan &t, int n)
 		return untold;
 	}
 	starttake(0);
-	takewords(g, t, n, [&](std::uint16_t) {
+	takewords(g, t, n, [&](int) {
 		m = differs;
 		return false;
 	});
@@ -323,6 +323,43 @@ cutleast(int n)
 	return shownweights;
 }
 
+/* The words offered so far: how many are in the batch, how many in all,
+ * and the tenth least, once there is one, which none kept comes after. */
+struct leastwords {
+	int kept;
+	int distinct;
+	keyed tenth;
+};
+
+static inline void
+offer(leastwords &l, const char *w, int times)
+{
+	keyed k = {keyat(w), w, times};
+
+	l.distinct++;
+	if (l.tenth.w != nullptr && !keyedbefore(k, l.tenth))
+		return;
+	batch[l.kept++] = k;
+	if (l.kept == static_cast<int>(std::size(batch))) {
+		l.kept = cutleast(l.kept);
+		l.tenth = batch[shownweights - 1];
+	}
+}
+
+/* Puts the least words offered into s, in byte order. */
+static void
+keepoffered(leastwords &l, surplus &s)
+{
+	int n = cutleast(l.kept);
+
+	std::sort(batch, batch + n, inorder);
+	for (int i = 0; i < n; i++) {
+		s.w[i] = batch[i].w;
+		s.times[i] = batch[i].times;
+	}
+	s.distinct = l.distinct;
+}
+
 /*
  * Counts into s the words of p whose counts are left over in the tables,
  * left of them in all, each with how many are left: in the table, and the
@@ -333,54 +370,55 @@ static void
 keepleft(surplus &s, int left, const pan &p, const std::uint16_t *w, int n,
          int used)
 {
-	int kept = 0, distinct = 0;
-	/* The tenth least so far, once there is one: none is before it. */
-	keyed tenth = {0, nullptr, 0};
-	auto offer = [&](const char *x, int times) {
-		keyed k = {keyat(x), x, times};
-		distinct++;
-		left -= times;
-		if (tenth.w != nullptr && !keyedbefore(k, tenth))
-			return;
-		batch[kept++] = k;
-		if (kept == static_cast<int>(std::size(batch))) {
-			kept = cutleast(kept);
-			tenth = batch[shownweights - 1];
-		}
-	};
+	leastwords l = {0, 0, {0, nullptr, 0}};
 
-	for (int i = 0; i < used && left > 0; i++)
-		if (unmatched[inuse[i]] > 0)
-			offer(p.text + (places[inuse[i]] - 1),
-			      unmatched[inuse[i]]);
+	for (int i = 0; i < used && left > 0; i++) {
+		int times = unmatched[inuse[i]];
+		if (times > 0) {
+			offer(l, p.text + (places[inuse[i]] - 1), times);
+			left -= times;
+		}
+	}
 	for (int i = 0; i < n && left > 0; i++) {
 		const char *x = p.text + w[i];
 		std::uint64_t h = headof(x);
 		if (h <= 0xffff && twobytes[h] > 0) {
-			offer(x, twobytes[h]);
+			offer(l, x, twobytes[h]);
+			left -= twobytes[h];
 			twobytes[h] = 0;
 		}
 	}
-	kept = cutleast(kept);
-	std::sort(batch, batch + kept, inorder);
-	for (int i = 0; i < kept; i++) {
-		s.w[i] = batch[i].w;
-		s.times[i] = batch[i].times;
+	keepoffered(l, s);
+}
+
+/* Counts into s the first n words of t, in byte order, a run of one word
+ * at a time. */
+static void
+keepruns(surplus &s, const pan &t, int n)
+{
+	leastwords l = {0, 0, {0, nullptr, 0}};
+
+	for (int i = 0, end; i < n; i = end) {
+		for (end = i + 1;
+		     end < n && sameword(wordat(t, end), wordat(t, i)); end++)
+			;
+		offer(l, wordat(t, i), end - i);
 	}
-	s.distinct = distinct;
+	keepoffered(l, s);
 }
 
 /*
  * What the pans g and t, of ng and nt words, lack of each other, counted
- * as the match counts: matched, differs, or untold once a count's or the
- * take's searches pass their limit. g's words are counted and t's taken
- * off; what is left is what t lacks, and the words with none left to take
- * are counted in their turn for what g lacks. Both tables are left empty.
+ * as the match counts: matched, differs, or untold once the count's or
+ * the take's searches pass their limit. g's words are counted and t's
+ * taken off; what is left is what t lacks. The words with none left to
+ * take are moved to the front of t's list as they are met, then put in
+ * byte order there, for what g lacks, a run of one word at a time: a sort
+ * cannot be crowded as a count can. Both tables are left empty.
  */
 match
-tallypans(const pan &g, int ng, const pan &t, int nt, tally &d)
+tallypans(const pan &g, int ng, pan &t, int nt, tally &d)
 {
-	static std::uint16_t toomany[maxwords];
 	int extras = 0;
 
 	d.missing.distinct = 0;
@@ -390,8 +428,8 @@ tallypans(const pan &g, int ng, const pan &t, int nt, tally &d)
 	if (steps <= limit) {
 		/* A slot more a word of t, for those that are not g's. */
 		starttake(nt);
-		takewords(g, t, nt, [&](std::uint16_t x) {
-			toomany[extras++] = x;
+		takewords(g, t, nt, [&](int i) {
+			std::swap(t.word[extras++], t.word[i]);
 			return true;
 		});
 	}
@@ -401,17 +439,9 @@ tallypans(const pan &g, int ng, const pan &t, int nt, tally &d)
 	}
 	keepleft(d.missing, ng - (nt - extras), g, g.word, ng, used);
 	cleartables(g, g.word, ng, used, false);
-	if (extras == 0)
-		return ng == nt ? matched : differs;
-	starttable(extras);
-	used = countwords(t, toomany, extras);
-	if (steps > limit) {
-		cleartables(t, toomany, extras, used, true);
-		return untold;
-	}
-	keepleft(d.extra, extras, t, toomany, extras, used);
-	cleartables(t, toomany, extras, used, false);
-	return differs;
+	sortpan(t, extras);
+	keepruns(d.extra, t, extras);
+	return extras == 0 && ng == nt ? matched : differs;
 }
 
 /*

@@ -352,7 +352,7 @@ expectempty(const crowdedpan &g, int spread)
 /*
  * A crowded correct pan, against itself shuffled, or with some of its
  * words replaced: by copies of the crowd's last word, each of which passes
- * over the rest of the crowd in the take, or by words that crowd the
+ * over the rest of the crowd in the take, or by words that would crowd a
  * count of the words too many, with words of two bytes among them.
  */
 struct crowdcase {
@@ -381,9 +381,9 @@ class crowdtest : public testing::TestWithParam<std::tuple<crowdcase, int>>
  * pan has words. The take of the same words passes over as many as the
  * count did: the match judges a take that passes over more as other
  * words, and the tally gives way once it passes over as many more again
- * as the pan has words. The count of the words too many gives way once it
- * passes over more slots than there are such words. Up to each limit the
- * answers are exact, and past it the tables are left empty.
+ * as the pan has words. The words too many are sorted, so no choice of
+ * them makes the tally give way. Up to each limit the answers are exact,
+ * and past it the tables are left empty.
  */
 TEST_P(crowdtest, givesupatitslimitsandnosooner)
 {
@@ -408,11 +408,6 @@ TEST_P(crowdtest, givesupatitslimitsandnosooner)
 		    std::string("Z") + static_cast<char>('A' + i);
 	std::mt19937 r(20261225);
 	std::shuffle(t.begin(), t.end(), r);
-	/* The short ones first, so that they are counted before the count
-	 * of the words too many gives way. */
-	std::stable_partition(t.begin(), t.end(), [](const std::string &x) {
-		return x.size() == 2;
-	});
 
 	EXPECT_EQ(matchof(g.w, t), c.matched);
 	expectempty(g, c.n - c.k);
@@ -440,8 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
             crowdcase{"countpastlimit", 65, 12, 0, 0, 0, untold, false},
             crowdcase{"takeatlimit", 66, 12, 6, 0, 0, differs, true},
             crowdcase{"takepastlimit", 66, 12, 7, 0, 0, differs, false},
-            crowdcase{"extraatlimit", 66, 11, 0, 4, 2, differs, true},
-            crowdcase{"extrapastlimit", 66, 11, 0, 4, 1, differs, false}),
+            crowdcase{"crowdingextra", 66, 11, 0, 6, 2, differs, true}),
         testing::Values(3, 8)),
     [](const testing::TestParamInfo<std::tuple<crowdcase, int>> &i) {
 	    return std::get<0>(i.param).name + std::string("_") +
