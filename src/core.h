@@ -196,7 +196,8 @@ struct surplus {
 	int distinct;
 };
 
-/* What two pans lack of each other, from the match's counts. */
+/* What two pans lack of each other, from the match's counts and a sort of
+ * the words too many. */
 struct tally {
 	surplus missing; /* the correct pan's words that the other lacks */
 	surplus extra;   /* the other's words that the correct pan lacks */
@@ -204,7 +205,6 @@ struct tally {
 
 int tablebits(int n);
 int homeslot(const char *w, int bits);
-void keepleast(surplus &s, const char *w, int times);
 match tallypans(const pan &g, int ng, pan &t, int nt, tally &d);
 const char *firstwrong(const pan &t, int n, const tally &d);
 bool matchable(const pan &g, int n);

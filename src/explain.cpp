@@ -1,4 +1,5 @@
 /* SPDX-License-Identifier: MIT */
+#include <algorithm>
 #include <cstring>
 
 #include "core.h"
@@ -31,6 +32,26 @@ addweight(outline &o, const char *w)
 	addsafe(o, w, endbytes);
 	add(o, "...");
 	addsafe(o, w + n - endbytes, endbytes);
+}
+
+/* Counts a distinct word w, times more, into s, keeping it if it is
+ * among the first in byte order; the merge gives them in that order, so
+ * that each costs one comparison. */
+static void
+keepleast(surplus &s, const char *w, int times)
+{
+	int i = std::min(s.distinct, shownweights);
+
+	s.distinct++;
+	for (; i > 0 && mycmp(w, s.w[i - 1]) < 0; i--)
+		if (i < shownweights) {
+			s.w[i] = s.w[i - 1];
+			s.times[i] = s.times[i - 1];
+		}
+	if (i < shownweights) {
+		s.w[i] = w;
+		s.times[i] = times;
+	}
 }
 
 /* Where the run of words equal to word i of s ends: by doubling steps,

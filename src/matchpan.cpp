@@ -263,25 +263,6 @@ matchpan(const pan &g, const pan &t, int n)
 	return m;
 }
 
-/* Counts a distinct word w, times more, into s, keeping it if it is
- * among the first in byte order. */
-void
-keepleast(surplus &s, const char *w, int times)
-{
-	int i = std::min(s.distinct, shownweights);
-
-	s.distinct++;
-	for (; i > 0 && mycmp(w, s.w[i - 1]) < 0; i--)
-		if (i < shownweights) {
-			s.w[i] = s.w[i - 1];
-			s.times[i] = s.times[i - 1];
-		}
-	if (i < shownweights) {
-		s.w[i] = w;
-		s.times[i] = times;
-	}
-}
-
 /* A word with its count, and its first eight bytes as keyat makes them. */
 struct keyed {
 	std::uint64_t key;
