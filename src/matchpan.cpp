@@ -156,25 +156,25 @@ starttake(int more)
 	steps = 0;
 }
 
-/* Counts the n words of s at the places w, through twobytes or the
- * table, until the searches pass the limit; returns the slots it filled. */
+/* Counts the n words of g, through twobytes or the table, until the
+ * searches pass the limit; returns the slots it filled. */
 static inline int
-countwords(const pan &s, const std::uint16_t *w, int n)
+countwords(const pan &g, int n)
 {
 	int used = 0;
 
 	for (int i = 0; i < n; i++) {
-		std::uint16_t x = w[i];
+		std::uint16_t x = g.word[i];
 		/* Its head, as headof makes it, with the marks kept: none
 		 * is a word that goes on past eight bytes. */
-		std::uint64_t v = load8(s.text + x), z = nulmarks(v);
+		std::uint64_t v = load8(g.text + x), z = nulmarks(v);
 		std::uint64_t h = v & (z - 1);
 		if (h <= 0xffff) {
 			twobytes[h]++;
 			continue;
 		}
-		unsigned k = z == 0 ? findlong(s, s.text + x, h)
-		                    : findshort(s, h, z ^ (z - 1));
+		unsigned k = z == 0 ? findlong(g, g.text + x, h)
+		                    : findshort(g, h, z ^ (z - 1));
 		/* Given up, the count is not used: going on would only
 		 * cost time. */
 		if (steps > limit)
@@ -218,14 +218,13 @@ takewords(const pan &g, const pan &t, int n, onextra toomany)
 	}
 }
 
-/* Empties both tables of the counts of the n words of s at the places w,
- * which filled used slots; all is false if every count is known to be
- * back to none. */
+/* Empties both tables of the counts of g's n words, which filled used
+ * slots; all is false if every count is known to be back to none. */
 static void
-cleartables(const pan &s, const std::uint16_t *w, int n, int used, bool all)
+cleartables(const pan &g, int n, int used, bool all)
 {
 	for (int i = 0; i < n && all; i++)
-		twobytes[headof(s.text + w[i]) & 0xffff] = 0;
+		twobytes[headof(wordat(g, i)) & 0xffff] = 0;
 	for (int i = 0; i < used; i++) {
 		places[inuse[i]] = 0;
 		unmatched[inuse[i]] = 0;
@@ -246,9 +245,9 @@ matchpan(const pan &g, const pan &t, int n)
 	match m = matched;
 
 	starttable(n);
-	int used = countwords(g, g.word, n);
+	int used = countwords(g, n);
 	if (steps > limit) {
-		cleartables(g, g.word, n, used, true);
+		cleartables(g, n, used, true);
 		return untold;
 	}
 	starttake(0);
@@ -259,7 +258,7 @@ matchpan(const pan &g, const pan &t, int n)
 	if (steps > limit)
 		m = differs;
 	/* Matched, every count is back to none. */
-	cleartables(g, g.word, n, used, m != matched);
+	cleartables(g, n, used, m != matched);
 	return m;
 }
 
@@ -342,26 +341,25 @@ keepoffered(leastwords &l, surplus &s)
 }
 
 /*
- * Counts into s the words of p whose counts are left over in the tables,
+ * Counts into s the words of g whose counts are left over in the tables,
  * left of them in all, each with how many are left: in the table, and the
- * rest in twobytes, which only the n words of p at the places w can say
- * where to find. The scan empties twobytes.
+ * rest in twobytes, which only g's n words can say where to find. The scan
+ * empties twobytes.
  */
 static void
-keepleft(surplus &s, int left, const pan &p, const std::uint16_t *w, int n,
-         int used)
+keepleft(surplus &s, int left, const pan &g, int n, int used)
 {
 	leastwords l = {0, 0, {0, nullptr, 0}};
 
 	for (int i = 0; i < used && left > 0; i++) {
 		int times = unmatched[inuse[i]];
 		if (times > 0) {
-			offer(l, p.text + (places[inuse[i]] - 1), times);
+			offer(l, g.text + (places[inuse[i]] - 1), times);
 			left -= times;
 		}
 	}
 	for (int i = 0; i < n && left > 0; i++) {
-		const char *x = p.text + w[i];
+		const char *x = wordat(g, i);
 		std::uint64_t h = headof(x);
 		if (h <= 0xffff && twobytes[h] > 0) {
 			offer(l, x, twobytes[h]);
@@ -405,7 +403,7 @@ tallypans(const pan &g, int ng, pan &t, int nt, tally &d)
 	d.missing.distinct = 0;
 	d.extra.distinct = 0;
 	starttable(ng);
-	int used = countwords(g, g.word, ng);
+	int used = countwords(g, ng);
 	if (steps <= limit) {
 		/* A slot more a word of t, for those that are not g's. */
 		starttake(nt);
@@ -415,11 +413,11 @@ tallypans(const pan &g, int ng, pan &t, int nt, tally &d)
 		});
 	}
 	if (steps > limit) {
-		cleartables(g, g.word, ng, used, true);
+		cleartables(g, ng, used, true);
 		return untold;
 	}
-	keepleft(d.missing, ng - (nt - extras), g, g.word, ng, used);
-	cleartables(g, g.word, ng, used, false);
+	keepleft(d.missing, ng - (nt - extras), g, ng, used);
+	cleartables(g, ng, used, false);
 	sortpan(t, extras);
 	keepruns(d.extra, t, extras);
 	return extras == 0 && ng == nt ? matched : differs;
