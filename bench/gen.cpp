@@ -312,8 +312,9 @@ main(int argc, char *argv[])
 	 * that crowd the match's table, by its own hash, so that each line
 	 * is counted to the limit and then sorted; a wrong answer where
 	 * every weight differs; the same with the correct answer in random
-	 * order, as a contestant alone can make it; and that output with
-	 * words that crowd the count of the words too many.
+	 * order, as a contestant alone can make it; that output with words
+	 * that crowd the table; and one whose words pass through the most of
+	 * the correct pan's table.
 	 */
 	const std::vector<char> wide = alphabet(33, 223);
 	std::vector<std::string> three, crowd;
@@ -356,6 +357,48 @@ main(int argc, char *argv[])
 	extra2.insert(extra2.end(), crowd.begin(), crowd.end());
 	put(dir / "crowdedextra.out",
 	    join(falling(extra1)) + "\n" + join(falling(extra2)) + "\n");
+
+	/* An output of words that the correct pan lacks, those searched for
+	 * through the most of its table's filled slots first, so that the
+	 * tally's take gives way to the sort: a contestant who knows the
+	 * correct answer's words can make it. */
+	auto throughfilled = [&](const std::vector<std::string> &g) {
+		const int size = 1 << bits;
+		std::vector<char> filled(static_cast<size_t>(size));
+		auto home = [&](const std::string &w) {
+			char text[24] = {};
+			std::copy(w.begin(), w.end(), text);
+			return homeslot(text, bits);
+		};
+		for (const std::string &w : g) {
+			int k = home(w);
+			while (filled[static_cast<size_t>(k)] != 0)
+				k = (k + 1) % size;
+			filled[static_cast<size_t>(k)] = 1;
+		}
+		/* How many filled slots a search from each slot passes. */
+		std::vector<int> run(static_cast<size_t>(size));
+		for (int k = 2 * size - 1; k >= 0; k--) {
+			auto here = static_cast<size_t>(k % size);
+			run[here] =
+			    filled[here] != 0
+			        ? run[static_cast<size_t>((k + 1) % size)] + 1
+			        : 0;
+		}
+		std::vector<std::string> t(three.begin() + 8191 * 2,
+		                           three.end());
+		std::stable_sort(
+		    t.begin(), t.end(),
+		    [&](const std::string &x, const std::string &y) {
+			    return run[static_cast<size_t>(home(x))] >
+			           run[static_cast<size_t>(home(y))];
+		    });
+		t.resize(8191);
+		return falling(t);
+	};
+	put(dir / "throughfilled.out",
+	    join(throughfilled(part(0, 8191))) + "\n" +
+	        join(throughfilled(part(1, 8191))) + "\n");
 
 	/* 1 GiB of output whose first line is 64 KiB of words, and its
 	 * first 128 KiB alone. */

@@ -53,7 +53,8 @@ bench highbytesexplained "at most 2,500,000" 43 \
 # Inputs made to cost the most, in each program that judges them.
 kattis() { echo "$bin/pancheck-kattis $dir/none $dir/$1.ans $dir/feedback"; }
 crafted=(crowded crowdedkattis alldiffer alldifferkattis alldiffercms
-	craftedoutput crowdedextra crowdedextrakattis)
+	craftedoutput crowdedextra crowdedextrakattis throughfilled
+	throughfilledkattis)
 bench crowded "at most 5,000,000" 0 "$pc $dir/crowded.ans $dir/crowded.out"
 bench crowdedkattis "at most 5,000,000" 42 "$(kattis crowded)" \
 	"$dir/crowded.out"
@@ -69,6 +70,10 @@ bench crowdedextra "at most 5,000,000" 1 \
 	"$pc $dir/randomanswer.ans $dir/crowdedextra.out"
 bench crowdedextrakattis "at most 5,000,000" 43 "$(kattis randomanswer)" \
 	"$dir/crowdedextra.out"
+bench throughfilled "at most 5,000,000" 1 \
+	"$pc $dir/randomanswer.ans $dir/throughfilled.out"
+bench throughfilledkattis "at most 5,000,000" 43 "$(kattis randomanswer)" \
+	"$dir/throughfilled.out"
 bench crs "at most 4 a byte" 0 "$pc $dir/empty.ans $dir/crs.out"
 bench crdense "at most 4 a byte" 1 "$pc $dir/empty.ans $dir/crdense.out"
 bench huge "same as head" 0 "$pc $dir/huge.ans $dir/huge.out"
