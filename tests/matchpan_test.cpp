@@ -442,6 +442,49 @@ INSTANTIATE_TEST_SUITE_P(
 	           std::to_string(std::get<1>(i.param)) + "bytes";
     });
 
+/*
+ * Thousands of distinct words that each pan lacks, more than are gathered
+ * before the least are cut down to ten, in rising, falling and shuffled
+ * order, and with every other word in byte order coming after the batch
+ * is first cut, between the least kept: the ten least and the counts are
+ * as sorting would find them.
+ */
+TEST(tallypans, manywordsdifferinginanyorder)
+{
+	std::mt19937 r(20261228);
+	words all =
+	    wordswhere(3, 6000, [](const std::string &) { return true; });
+	std::shuffle(all.begin(), all.end(), r);
+	for (int order = 0; order < 4; order++) {
+		words g(all.begin(), all.begin() + 3000),
+		    t(all.begin() + 3000, all.end());
+		t.resize(2990);
+		t.insert(t.end(), g.begin(), g.begin() + 10);
+		for (words *p : {&g, &t}) {
+			if (order == 0 || order == 3)
+				std::sort(p->begin(), p->end());
+			if (order == 1)
+				std::sort(p->rbegin(), p->rend());
+			if (order == 3) {
+				words first, then;
+				for (size_t i = 0; i < p->size(); i++)
+					(i % 2 ? first : then)
+					    .push_back((*p)[i]);
+				*p = first;
+				p->insert(p->end(), then.begin(), then.end());
+			}
+		}
+		auto gp = std::make_unique<pan>(), tp = std::make_unique<pan>();
+		layout(*gp, g);
+		layout(*tp, t);
+		auto d = std::make_unique<tally>();
+		ASSERT_EQ(tallypans(*gp, 3000, *tp, 3000, *d), differs)
+		    << order;
+		EXPECT_EQ(kept(d->missing), kept(more(g, t))) << order;
+		EXPECT_EQ(kept(d->extra), kept(more(t, g))) << order;
+	}
+}
+
 /* A correct pan that is matched, against one with no words or with one:
  * the table is sized for the correct pan, and all of it is missing. */
 TEST(tallypans, againstnowords)
