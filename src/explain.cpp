@@ -1,5 +1,4 @@
 /* SPDX-License-Identifier: MIT */
-#include <algorithm>
 #include <cstring>
 
 #include "core.h"
@@ -34,24 +33,16 @@ addweight(outline &o, const char *w)
 	addsafe(o, w + n - endbytes, endbytes);
 }
 
-/* Counts a distinct word w, times more, into s, keeping it if it is
- * among the first in byte order; the merge gives them in that order, so
- * that each costs one comparison. */
+/* Counts a distinct word w, times more, into s. The merge gives each
+ * list its words in byte order, so the first ones are the least. */
 static void
-keepleast(surplus &s, const char *w, int times)
+keepnext(surplus &s, const char *w, int times)
 {
-	int i = std::min(s.distinct, shownweights);
-
-	s.distinct++;
-	for (; i > 0 && mycmp(w, s.w[i - 1]) < 0; i--)
-		if (i < shownweights) {
-			s.w[i] = s.w[i - 1];
-			s.times[i] = s.times[i - 1];
-		}
-	if (i < shownweights) {
-		s.w[i] = w;
-		s.times[i] = times;
+	if (s.distinct < shownweights) {
+		s.w[s.distinct] = w;
+		s.times[s.distinct] = times;
 	}
+	s.distinct++;
 }
 
 /* Where the run of words equal to word i of s ends: by doubling steps,
@@ -115,9 +106,9 @@ difference(pan &g, int ng, pan &t, int nt, const tally *told, surplus &missing,
 		int ie = c <= 0 ? runend(g, i, ng) : i;
 		int ke = c >= 0 ? runend(t, k, nt) : k;
 		if (ie - i > ke - k)
-			keepleast(missing, wordat(g, i), (ie - i) - (ke - k));
+			keepnext(missing, wordat(g, i), (ie - i) - (ke - k));
 		if (ke - k > ie - i)
-			keepleast(extra, wordat(t, k), (ke - k) - (ie - i));
+			keepnext(extra, wordat(t, k), (ke - k) - (ie - i));
 		i = ie;
 		k = ke;
 	}
