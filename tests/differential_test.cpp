@@ -92,9 +92,10 @@ class pairs
 				(pick(2) ? t1 : t2)[0] += '5';
 			break;
 		case 12:
-			/* Pans large enough to be matched, with up to twice
-			 * as many words changed, dropped or added as the
-			 * jury is told of from the match's counts. */
+			/* Pans large enough to be matched, with up to 140
+			 * words changed, dropped or added, some of them to
+			 * one new word, so that some are too many more than
+			 * once. */
 			kind = "bigpanmanydiffer";
 			plain = true;
 			g1 = t1 = bigpan(1400, 12);
@@ -127,7 +128,7 @@ class pairs
 			copies(g1, t1);
 			break;
 		case 15:
-			/* An output whose words too many crowd the count made
+			/* An output whose words too many would crowd a count
 			 * of them. */
 			kind = "crowdedextra";
 			plain = true;

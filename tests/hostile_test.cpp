@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "frontends.h"
@@ -211,6 +212,44 @@ TEST_F(hostiletest, kattisclosedinputisjudgeerror)
 }
 
 /*
+ * Runs the program with its standard stream fd on the write end of the
+ * pipe p, the others on /dev/null, while drain reads the other end in a
+ * thread of its own; returns its exit status, and puts the time it used
+ * in used if given. Both ends are closed after.
+ */
+int
+withreader(const std::string &prog, const std::vector<std::string> &argv,
+           int fd, int p[2], const std::function<void()> &drain,
+           struct rusage *used = nullptr)
+{
+	std::thread reader(drain);
+	posix_spawn_file_actions_t fa;
+	posix_spawn_file_actions_init(&fa);
+	posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+	for (int i = 1; i <= 2; i++)
+		if (i != fd)
+			posix_spawn_file_actions_addopen(&fa, i, "/dev/null",
+			                                 O_WRONLY, 0);
+	posix_spawn_file_actions_adddup2(&fa, p[1], fd);
+	posix_spawn_file_actions_addclose(&fa, p[0]);
+	int status = -1;
+	try {
+		status = start(prog, argv, &fa, used);
+	} catch (...) {
+		close(p[1]);
+		reader.join();
+		close(p[0]);
+		posix_spawn_file_actions_destroy(&fa);
+		throw;
+	}
+	close(p[1]);
+	reader.join();
+	close(p[0]);
+	posix_spawn_file_actions_destroy(&fa);
+	return status;
+}
+
+/*
  * Runs the program with its standard stream fd on a non-blocking pipe
  * that is full until a reader drains it 0.2 s later; returns its status
  * and what came after the filling.
@@ -229,34 +268,13 @@ tofullpipe(const std::string &prog, const std::vector<std::string> &argv,
 	while ((n = write(p[1], junk.data(), junk.size())) > 0)
 		filled += static_cast<size_t>(n);
 	std::string got;
-	std::thread reader([&] {
+	int status = withreader(prog, argv, fd, p, [&] {
 		std::this_thread::sleep_for(200ms);
 		char buf[65536];
 		ssize_t k;
 		while ((k = read(p[0], buf, sizeof buf)) > 0)
 			got.append(buf, static_cast<size_t>(k));
 	});
-	posix_spawn_file_actions_t fa;
-	posix_spawn_file_actions_init(&fa);
-	posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-	for (int i = 1; i <= 2; i++)
-		if (i != fd)
-			posix_spawn_file_actions_addopen(&fa, i, "/dev/null",
-			                                 O_WRONLY, 0);
-	posix_spawn_file_actions_adddup2(&fa, p[1], fd);
-	posix_spawn_file_actions_addclose(&fa, p[0]);
-	int status = -1;
-	try {
-		status = start(prog, argv, &fa);
-	} catch (...) {
-		close(p[1]);
-		reader.join();
-		throw;
-	}
-	close(p[1]);
-	reader.join();
-	close(p[0]);
-	posix_spawn_file_actions_destroy(&fa);
 	return {got.substr(std::min(filled, got.size())), "", status};
 }
 
@@ -421,35 +439,20 @@ TEST_F(hostiletest, longlinetoaslownonblockingreaderarriveswhole)
 	ASSERT_LT(fcntl(p[1], F_GETPIPE_SZ), static_cast<int>(word.size()));
 	fcntl(p[1], F_SETFL, O_NONBLOCK);
 	std::string got;
-	std::thread reader([&] {
-		char buf[1024];
-		ssize_t k;
-		do {
-			std::this_thread::sleep_for(30ms);
-			k = read(p[0], buf, sizeof buf);
-			if (k > 0)
-				got.append(buf, static_cast<size_t>(k));
-		} while (k > 0);
-	});
-	posix_spawn_file_actions_t fa;
-	posix_spawn_file_actions_init(&fa);
-	posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-	posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-	posix_spawn_file_actions_adddup2(&fa, p[1], 1);
-	posix_spawn_file_actions_addclose(&fa, p[0]);
 	struct rusage ru;
-	int status = -1;
-	try {
-		status = start(bin, {bin, a, t}, &fa, &ru);
-	} catch (...) {
-		close(p[1]);
-		reader.join();
-		throw;
-	}
-	close(p[1]);
-	reader.join();
-	close(p[0]);
-	posix_spawn_file_actions_destroy(&fa);
+	int status = withreader(
+	    bin, {bin, a, t}, 1, p,
+	    [&] {
+		    char buf[1024];
+		    ssize_t k;
+		    do {
+			    std::this_thread::sleep_for(30ms);
+			    k = read(p[0], buf, sizeof buf);
+			    if (k > 0)
+				    got.append(buf, static_cast<size_t>(k));
+		    } while (k > 0);
+	    },
+	    &ru);
 	EXPECT_EQ(status, 1);
 	EXPECT_EQ(got, content1(word) + "\n");
 	EXPECT_LT(cpuseconds(ru), 0.3);
