@@ -196,6 +196,18 @@ struct surplus {
 	int distinct;
 };
 
+/* Counts a distinct word w, times more, into s, where words come in byte
+ * order, so that the first ones are the least. */
+inline void
+keepnext(surplus &s, const char *w, int times)
+{
+	if (s.distinct < shownweights) {
+		s.w[s.distinct] = w;
+		s.times[s.distinct] = times;
+	}
+	s.distinct++;
+}
+
 /* What two pans lack of each other, from the match's counts and a sort of
  * the words too many. */
 struct tally {

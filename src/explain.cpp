@@ -33,18 +33,6 @@ addweight(outline &o, const char *w)
 	addsafe(o, w + n - endbytes, endbytes);
 }
 
-/* Counts a distinct word w, times more, into s. The merge gives each
- * list its words in byte order, so the first ones are the least. */
-static void
-keepnext(surplus &s, const char *w, int times)
-{
-	if (s.distinct < shownweights) {
-		s.w[s.distinct] = w;
-		s.times[s.distinct] = times;
-	}
-	s.distinct++;
-}
-
 /* Where the run of words equal to word i of s ends: by doubling steps,
  * then by halving, so that a long run costs few comparisons. */
 __attribute__((noinline)) static int

@@ -286,11 +286,10 @@ constexpr auto inorder = [](const keyed &a, const keyed &b) {
  * before the tenth least so far is passed over with one comparison, and
  * the others are gathered, then cut down to the ten least each time they
  * fill the batch. Taking them one by one in place would cost ten moves
- * each when they come in falling order.
+ * each when they come in falling order. Any size past ten keeps the same
+ * words; this one, against 64, saves 7% of the Kattis program's
+ * instructions when every weight of two full lines differs.
  */
-/* Any size past ten keeps the same words; this one, against 64, saves 7%
- * of the Kattis program's instructions when every weight of two full
- * lines differs. */
 static keyed batch[1024];
 
 /* Cuts the n words of the batch down to the ten least, or fewer. */
@@ -375,15 +374,12 @@ keepleft(surplus &s, int left, const pan &g, int n, int used)
 static void
 keepruns(surplus &s, const pan &t, int n)
 {
-	leastwords l = {0, 0, {0, nullptr, 0}};
-
 	for (int i = 0, end; i < n; i = end) {
 		for (end = i + 1;
 		     end < n && sameword(wordat(t, end), wordat(t, i)); end++)
 			;
-		offer(l, wordat(t, i), end - i);
+		keepnext(s, wordat(t, i), end - i);
 	}
-	keepoffered(l, s);
 }
 
 /*
