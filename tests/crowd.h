@@ -91,15 +91,16 @@ spread(int bits, size_t count, size_t len, int lo, int hi)
 	});
 }
 
-/* Words past the count's limit for a pan of n words in all: so many on
- * one slot that counting them passes over more than n slots. */
+/* Words to add to a pan of n words so that counting them all passes its
+ * limit: so many on one slot that the count passes over more slots than
+ * the pan then has words. */
 inline std::vector<std::string>
 overcrowd(size_t n, size_t len)
 {
 	size_t k = 2;
-	while (k * (k - 1) / 2 <= n)
+	while (k * (k - 1) / 2 <= n + k)
 		k++;
-	int bits = tablebits(static_cast<int>(n));
+	int bits = tablebits(static_cast<int>(n + k));
 	return crowd(bits, (1 << bits) / 3, k, len);
 }
 

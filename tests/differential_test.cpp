@@ -215,12 +215,7 @@ class pairs
 	 * over more slots than the pan has words. */
 	void crowdin(model::words &p)
 	{
-		size_t k = 2;
-		while (k * (k - 1) / 2 <= p.size() + k)
-			k++;
-		int bits = tablebits(static_cast<int>(p.size() + k));
-		for (std::string &w :
-		     crowd(bits, (1 << bits) / 3, k, crowdlen()))
+		for (std::string &w : overcrowd(p.size(), crowdlen()))
 			p.push_back(w);
 	}
 
