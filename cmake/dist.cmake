@@ -2,8 +2,8 @@
 # cmake --build build --target dist: what each judge takes, in build/dist/.
 set(dist ${CMAKE_BINARY_DIR}/dist)
 set(onefile ${CMAKE_SOURCE_DIR}/cmake/onefile.cmake)
-set(core_files ${CMAKE_SOURCE_DIR}/src/core.h)
-foreach(src IN LISTS core_sources)
+set(core_files)
+foreach(src IN LISTS core_headers core_sources)
   list(APPEND core_files ${CMAKE_SOURCE_DIR}/${src})
 endforeach()
 

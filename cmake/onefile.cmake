@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Writes one program as a single source file, for judges that compile a
-# checker themselves: the header, the judging core and the front end, with
-# the local include and the licence lines dropped, under one header that
+# checker themselves: the headers, the judging core and the front end, with
+# the local includes and the licence lines dropped, under one header that
 # names the program, its version and its licence.
 #   cmake -DOUT=FILE -DPROGRAM=NAME -DVERSION=X.Y.Z
-#         -DSOURCES="core.h|...|frontend.cpp" [-DCMSSOURCE=cms.cpp]
+#         -DSOURCES="textfile.h|...|frontend.cpp" [-DCMSSOURCE=cms.cpp]
 #         -P onefile.cmake
 # With CMSSOURCE, the file speaks CMS's protocol when built with -DCMS, as
 # CMS's Polygon importer builds a checker, and the last source's otherwise.
@@ -33,7 +33,7 @@ set(text "/*
 function(append_source path)
   file(READ "${path}" body)
   string(REPLACE "/* SPDX-License-Identifier: MIT */\n" "" body "${body}")
-  string(REPLACE "#include \"core.h\"\n" "" body "${body}")
+  string(REGEX REPLACE "#include \"[a-z0-9]+\\.h\"\n" "" body "${body}")
   get_filename_component(name "${path}" NAME)
   set(text "${text}\n/* ${name} */\n${body}" PARENT_SCOPE)
 endfunction()

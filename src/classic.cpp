@@ -3,7 +3,8 @@
 
 #include <unistd.h>
 
-#include "core.h"
+#include "judge.h"
+#include "message.h"
 
 enum { passed = 0, failed = 1 };
 

@@ -8,7 +8,8 @@
 
 #include <unistd.h>
 
-#include "core.h"
+#include "judge.h"
+#include "message.h"
 
 enum { cmsdone = 0, cmsfault = 1 };
 

@@ -1,7 +1,9 @@
 /* SPDX-License-Identifier: MIT */
 #include <cstring>
 
-#include "core.h"
+#include "compare.h"
+#include "message.h"
+#include "word8.h"
 
 /* A longer weight is shown as its first and last endbytes bytes. */
 constexpr std::size_t longweight = 64;

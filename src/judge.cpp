@@ -3,10 +3,9 @@
 
 #include <unistd.h>
 
-#include "core.h"
-
-pan good1, good2, test1, test2;
-std::int16_t ng1, ng2, nt1, nt2;
+#include "compare.h"
+#include "judge.h"
+#include "word8.h"
 
 /*
  * Opens an answer (nullptr: standard input), reads its two pans and closes

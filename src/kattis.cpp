@@ -9,7 +9,8 @@
 
 #include <unistd.h>
 
-#include "core.h"
+#include "judge.h"
+#include "message.h"
 
 enum { kaccepted = 42, krejected = 43, kfault = 1, kshown = 0 };
 

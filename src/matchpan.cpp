@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core.h"
+#include "compare.h"
+#include "word8.h"
 
 /* The table has two and a half slots or more for every word of the pan,
  * so that a search stays short, and no more than twice that, so that a

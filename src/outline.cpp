@@ -10,7 +10,8 @@
 #include <io.h>
 #endif
 
-#include "core.h"
+#include "message.h"
+#include "textfile.h"
 
 void
 addn(outline &o, const char *s, std::size_t n)

@@ -1,10 +1,14 @@
 /* SPDX-License-Identifier: MIT */
 #include <cstring>
 
-#include "core.h"
+#include "pan.h"
+#include "word8.h"
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+
+pan good1, good2, test1, test2;
+std::int16_t ng1, ng2, nt1, nt2;
 
 static void
 store8(char *p, std::uint64_t v)

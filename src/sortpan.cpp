@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core.h"
+#include "compare.h"
+#include "word8.h"
 
 /* Groups of fewer words than this are put in order by insertion. */
 constexpr int fewwords = 16;

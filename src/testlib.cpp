@@ -10,7 +10,8 @@
 
 #include <unistd.h>
 
-#include "core.h"
+#include "judge.h"
+#include "message.h"
 
 enum { tlok = 0, tlwrong = 1, tlformat = 2, tlfail = 3 };
 

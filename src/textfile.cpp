@@ -10,7 +10,7 @@
 #include <poll.h>
 #endif
 
-#include "core.h"
+#include "textfile.h"
 
 /* The file ends its text at this character, as a text-mode read does. */
 constexpr char textend = 26;

@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 #include <cstring>
 
-#include "core.h"
+#include "message.h"
 
 /* The messages after the tag, in the order of the verdicts. */
 static const char *const messages[] = {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "compare.h"
 
 using words = std::vector<std::string>;
 

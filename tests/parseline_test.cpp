@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "compare.h"
 #include "model.h"
+#include "word8.h"
 
 namespace
 {

@@ -17,8 +17,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "core.h"
+#include "compare.h"
 #include "model.h"
+#include "word8.h"
 
 namespace
 {

@@ -1,0 +1,39 @@
+/* SPDX-License-Identifier: MIT */
+#ifndef JUDGE_H
+#define JUDGE_H
+
+struct tally;
+
+/* How a run is judged: the first check that fails, or right. */
+enum verdict {
+	right,
+	badgood, /* the correct answer cannot be read */
+	badtest, /* the test output cannot be read */
+	count1,
+	count2,
+	content1,
+	content2,
+	badform, /* the correct answer is in a shape the rules cannot judge */
+};
+
+/* What in the correct answer's shape would misjudge right outputs. */
+enum flaw {
+	sound,
+	bom,   /* its text starts with a UTF-8 byte order mark */
+	long1, /* a read cut line 1 */
+	long2, /* a read cut line 2 */
+};
+
+struct judgement {
+	verdict v;
+	const char *word;  /* content1: the test output's word that differs */
+	flaw f;            /* the correct answer's, once it has been read */
+	const tally *told; /* content1: pan 1's tally, if it was tallied */
+};
+
+/* Judges the test output (nullptr: standard input) against the correct
+ * answer at the path good. */
+judgement judge(const char *good, const char *test);
+judgement refuseflawed(judgement j);
+
+#endif

@@ -1,0 +1,32 @@
+/* SPDX-License-Identifier: MIT */
+#ifndef MESSAGE_H
+#define MESSAGE_H
+
+#include <cstddef>
+
+#include "judge.h"
+
+/*
+ * One line of output, built whole so that it leaves in one write. It holds
+ * the longest verdict line and the longest argument Linux passes; anything
+ * past that is cut.
+ */
+struct outline {
+	std::size_t len;
+	char text[1 << 18];
+};
+
+void add(outline &o, const char *s);
+void addn(outline &o, const char *s, std::size_t n);
+bool emit(outline &o, int fd);
+bool emitfile(outline &o, const char *path);
+const char *progname(int argc, char *argv[]);
+bool askedversion(int argc, char *argv[]);
+bool showversion(const char *name);
+void ignoresignals();
+
+void addsafe(outline &o, const char *s, std::size_t n);
+void addverdict(outline &o, const judgement &j, bool safe);
+void addexplanation(outline &o, const judgement &j, const char *lead);
+
+#endif
