@@ -14,8 +14,6 @@ enum match {
 	untold,
 };
 
-match matchpan(const pan &g, const pan &t, int n);
-
 /* A list of weights names this many distinct ones at most. */
 constexpr int shownweights = 10;
 
@@ -50,7 +48,7 @@ int tablebits(int n);
 int homeslot(const char *w, int bits);
 match tallypans(const pan &g, int ng, pan &t, int nt, tally &d);
 const char *firstwrong(const pan &t, int n, const tally &d);
-bool matchable(const pan &g, int n);
 void sortonce(pan &s, int n);
+bool samepans(pan &g, int ng, pan &t, int nt, tally &d);
 
 #endif

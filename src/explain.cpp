@@ -3,7 +3,6 @@
 
 #include "compare.h"
 #include "message.h"
-#include "word8.h"
 
 /* A longer weight is shown as its first and last endbytes bytes. */
 constexpr std::size_t longweight = 64;
@@ -35,75 +34,6 @@ addweight(outline &o, const char *w)
 	addsafe(o, w + n - endbytes, endbytes);
 }
 
-/* Where the run of words equal to word i of s ends: by doubling steps,
- * then by halving, so that a long run costs few comparisons. */
-__attribute__((noinline)) static int
-longrunend(const pan &s, int i, int n)
-{
-	int lo = i, step = 1, hi;
-
-	while (lo + step < n && sameword(wordat(s, lo + step), wordat(s, i))) {
-		lo += step;
-		step *= 2;
-	}
-	hi = lo + step < n ? lo + step : n;
-	while (hi - lo > 1) {
-		int mid = lo + (hi - lo) / 2;
-		if (sameword(wordat(s, mid), wordat(s, i)))
-			lo = mid;
-		else
-			hi = mid;
-	}
-	return hi;
-}
-
-/* The same, for a run that is most often one word: that costs one
- * comparison, and no call. */
-static inline int
-runend(const pan &s, int i, int n)
-{
-	if (i + 1 == n || !sameword(wordat(s, i + 1), wordat(s, i)))
-		return i + 1;
-	return longrunend(s, i, n);
-}
-
-/*
- * What t lacks of g is missing, what g lacks of t is extra, as multisets.
- * They are told from the match's counts, or from the tally the judge made
- * already, told. Otherwise, or once the pans are sorted, they are merged
- * a run of equal words at a time.
- */
-static void
-difference(pan &g, int ng, pan &t, int nt, const tally *told, surplus &missing,
-           surplus &extra)
-{
-	static tally d;
-
-	if (told == nullptr && !(g.sorted && t.sorted) && matchable(g, ng) &&
-	    tallypans(g, ng, t, nt, d) != untold)
-		told = &d;
-	if (told != nullptr) {
-		missing = told->missing;
-		extra = told->extra;
-		return;
-	}
-	sortonce(g, ng);
-	sortonce(t, nt);
-	for (int i = 0, k = 0; i < ng || k < nt;) {
-		int c = i == ng   ? 1
-		        : k == nt ? -1
-		                  : mycmp(wordat(g, i), wordat(t, k));
-		int ie = c <= 0 ? runend(g, i, ng) : i;
-		int ke = c >= 0 ? runend(t, k, nt) : k;
-		if (ie - i > ke - k)
-			keepnext(missing, wordat(g, i), (ie - i) - (ke - k));
-		if (ke - k > ie - i)
-			keepnext(extra, wordat(t, k), (ke - k) - (ie - i));
-		i = ie;
-		k = ke;
-	}
-}
-
 static void
 addlacking(outline &o, const char *label, const surplus &l)
 {
@@ -124,15 +54,18 @@ addlacking(outline &o, const char *label, const surplus &l)
 }
 
 /* A line for pan p if its weights differ: the counts, what is missing
- * and what is extra, from told if the judge's counts told it. */
+ * and what is extra, as the judge told them or as compared now. */
 static void
 addpan(outline &o, const char *lead, int p, pan &g, int ng, pan &t, int nt,
        const tally *told)
 {
-	surplus missing{}, extra{};
+	static tally d;
 
-	difference(g, ng, t, nt, told, missing, extra);
-	if (ng == nt && missing.distinct == 0)
+	if (told == nullptr) {
+		samepans(g, ng, t, nt, d);
+		told = &d;
+	}
+	if (ng == nt && told->missing.distinct == 0)
 		return;
 	add(o, lead);
 	add(o, "pan ");
@@ -142,8 +75,8 @@ addpan(outline &o, const char *lead, int p, pan &g, int ng, pan &t, int nt,
 	add(o, " expected, ");
 	addnumber(o, nt);
 	add(o, " found");
-	addlacking(o, "; missing: ", missing);
-	addlacking(o, "; extra: ", extra);
+	addlacking(o, "; missing: ", told->missing);
+	addlacking(o, "; extra: ", told->extra);
 	add(o, "\n");
 }
 
@@ -158,8 +91,8 @@ addexplanation(outline &o, const judgement &j, const char *lead)
 	if (j.v != count1 && j.v != count2 && j.v != content1 &&
 	    j.v != content2)
 		return;
-	addpan(o, lead, 1, good1, ng1, test1, nt1, j.told);
-	addpan(o, lead, 2, good2, ng2, test2, nt2, nullptr);
+	addpan(o, lead, 1, good1, ng1, test1, nt1, j.told1);
+	addpan(o, lead, 2, good2, ng2, test2, nt2, j.told2);
 	if (test1.cut) {
 		add(o, lead);
 		add(o, "output line 1 is longer than one read (32,766 "

@@ -26,9 +26,11 @@ enum flaw {
 
 struct judgement {
 	verdict v;
-	const char *word;  /* content1: the test output's word that differs */
-	flaw f;            /* the correct answer's, once it has been read */
-	const tally *told; /* content1: pan 1's tally, if it was tallied */
+	const char *word; /* content1: the test output's word that differs */
+	flaw f;           /* the correct answer's, once it has been read */
+	/* What each pair of pans lacks of the other, once compared. */
+	const tally *told1;
+	const tally *told2;
 };
 
 /* Judges the test output (nullptr: standard input) against the correct

@@ -191,15 +191,16 @@ countwords(const pan &g, int n)
 
 /*
  * Takes the n words of t off the counts of g's, one by one, until the
- * searches pass the limit. A word with none left to take is one too many,
- * and its index is given to toomany, which says whether to go on. An
- * empty slot's count is none, so a word not found is one too many; no
- * count goes below none.
+ * searches pass the limit. A word with none left to take is one too many:
+ * it is moved to the front of t's list, and the number of such words is
+ * returned. An empty slot's count is none, so a word not found is one too
+ * many; no count goes below none.
  */
-template <typename onextra>
-static inline void
-takewords(const pan &g, const pan &t, int n, onextra toomany)
+static inline int
+takewords(const pan &g, pan &t, int n)
 {
+	int extras = 0;
+
 	for (int i = 0; i < n; i++) {
 		const char *p = wordat(t, i);
 		std::uint64_t v = load8(p), z = nulmarks(v), h = v & (z - 1);
@@ -214,9 +215,11 @@ takewords(const pan &g, const pan &t, int n, onextra toomany)
 			--*left;
 			continue;
 		}
-		if (steps > limit || !toomany(i))
+		if (steps > limit)
 			break;
+		std::swap(t.word[extras++], t.word[i]);
 	}
+	return extras;
 }
 
 /* Empties both tables of the counts of g's n words, which filled used
@@ -230,37 +233,6 @@ cleartables(const pan &g, int n, int used, bool all)
 		places[inuse[i]] = 0;
 		unmatched[inuse[i]] = 0;
 	}
-}
-
-/*
- * Whether the pans g and t, of n words each, hold the same words as many
- * times each: g's are counted, and t's take them off one by one, through
- * twobytes or the table, until one is too many; untold if the count's
- * searches passed over more slots than stepsaword a word. A take that
- * passes over more slots than the count did is of other words. Both
- * tables are left empty.
- */
-match
-matchpan(const pan &g, const pan &t, int n)
-{
-	match m = matched;
-
-	starttable(n);
-	int used = countwords(g, n);
-	if (steps > limit) {
-		cleartables(g, n, used, true);
-		return untold;
-	}
-	starttake(0);
-	takewords(g, t, n, [&](int) {
-		m = differs;
-		return false;
-	});
-	if (steps > limit)
-		m = differs;
-	/* Matched, every count is back to none. */
-	cleartables(g, n, used, m != matched);
-	return m;
 }
 
 /* A word with its count, and its first eight bytes as keyat makes them. */
@@ -404,10 +376,7 @@ tallypans(const pan &g, int ng, pan &t, int nt, tally &d)
 	if (steps <= limit) {
 		/* A slot more a word of t, for those that are not g's. */
 		starttake(nt);
-		takewords(g, t, nt, [&](int i) {
-			std::swap(t.word[extras++], t.word[i]);
-			return true;
-		});
+		extras = takewords(g, t, nt);
 	}
 	if (steps > limit) {
 		cleartables(g, ng, used, true);
@@ -422,10 +391,10 @@ tallypans(const pan &g, int ng, pan &t, int nt, tally &d)
 
 /*
  * The word of t, of n words, at the first place where t and the pan it
- * was tallied against differ once both are sorted. If the least word that
+ * was compared with differ once both are sorted. If the least word that
  * differs is one too many, the sorted t has it where the other has a later
  * word; if it is one that t lacks, the sorted t has the next word of its
- * own there.
+ * own there, found by halving if t is sorted.
  */
 const char *
 firstwrong(const pan &t, int n, const tally &d)
@@ -437,6 +406,17 @@ firstwrong(const pan &t, int n, const tally &d)
 	if (lacking == nullptr ||
 	    (extra != nullptr && mycmp(extra, lacking) < 0))
 		return extra;
+	if (t.sorted) {
+		int lo = 0, hi = n;
+		while (lo < hi) {
+			int mid = lo + (hi - lo) / 2;
+			if (mycmp(wordat(t, mid), lacking) <= 0)
+				lo = mid + 1;
+			else
+				hi = mid;
+		}
+		return lo < n ? wordat(t, lo) : nullptr;
+	}
 	std::uint64_t kl = keyat(lacking), kn = 0;
 	for (int i = 0; i < n; i++) {
 		const char *p = wordat(t, i);

@@ -19,10 +19,12 @@ match
 matchof(const words &correct, const words &test)
 {
 	auto g = std::make_unique<pan>(), t = std::make_unique<pan>();
+	auto d = std::make_unique<tally>();
 	layout(*g, correct);
 	layout(*t, test);
 	EXPECT_EQ(correct.size(), test.size());
-	return matchpan(*g, *t, static_cast<int>(correct.size()));
+	return tallypans(*g, static_cast<int>(correct.size()), *t,
+	                 static_cast<int>(test.size()), *d);
 }
 
 struct shape {
@@ -165,8 +167,8 @@ TEST(matchpan, fullpans)
 	}
 }
 
-/* A match that stops at a word too many leaves no count behind: the next
- * takes a word of the first for one it lacks. */
+/* A tally of pans that differ leaves no count behind: the next takes a
+ * word of the first for one it lacks. */
 TEST(matchpan, leavesnocountbehind)
 {
 	for (const std::string w : {"x", "xy", "xyz", "abcdefghijk"}) {
@@ -362,8 +364,8 @@ struct crowdcase {
 	int copies;     /* words replaced by copies of the crowd's last */
 	int crowdextra; /* words replaced by others on one slot of their own */
 	int shortextra; /* and by words of two bytes */
-	match matched;  /* by matchpan */
-	bool told;      /* by tallypans */
+	bool crowded;   /* the count alone gives way */
+	match tallied;
 };
 
 void
@@ -379,9 +381,8 @@ class crowdtest : public testing::TestWithParam<std::tuple<crowdcase, int>>
 /*
  * The count gives way to the sort once it passes over more slots than the
  * pan has words. The take of the same words passes over as many as the
- * count did: the match judges a take that passes over more as other
- * words, and the tally gives way once it passes over as many more again
- * as the pan has words. The words too many are sorted, so no choice of
+ * count did, and the tally gives way once it passes over as many more
+ * again as the pan has words. The words too many are sorted, so no choice of
  * them makes the tally give way. Up to each limit the answers are exact,
  * and past it the tables are left empty.
  */
@@ -390,7 +391,7 @@ TEST_P(crowdtest, givesupatitslimitsandnosooner)
 	const auto &[c, len] = GetParam();
 	const auto size = static_cast<size_t>(len);
 	crowdedpan g = crowdedof(c.n, c.k, size);
-	ASSERT_EQ(g.steps > c.n, c.matched == untold) << "not as named";
+	ASSERT_EQ(g.steps > c.n, c.crowded) << "not as named";
 
 	words t = g.w;
 	std::fill(t.begin(), t.begin() + c.copies, g.w.back());
@@ -409,18 +410,12 @@ TEST_P(crowdtest, givesupatitslimitsandnosooner)
 	std::mt19937 r(20261225);
 	std::shuffle(t.begin(), t.end(), r);
 
-	EXPECT_EQ(matchof(g.w, t), c.matched);
-	expectempty(g, c.n - c.k);
-
 	auto gp = std::make_unique<pan>(), tp = std::make_unique<pan>();
 	layout(*gp, g.w);
 	layout(*tp, t);
 	auto d = std::make_unique<tally>();
-	match m = tallypans(*gp, c.n, *tp, c.n, *d);
-	if (!c.told) {
-		EXPECT_EQ(m, untold);
-	} else {
-		EXPECT_EQ(m, c.matched);
+	EXPECT_EQ(tallypans(*gp, c.n, *tp, c.n, *d), c.tallied);
+	if (c.tallied != untold) {
 		EXPECT_EQ(kept(d->missing), kept(more(g.w, t)));
 		EXPECT_EQ(kept(d->extra), kept(more(t, g.w)));
 	}
@@ -431,11 +426,11 @@ INSTANTIATE_TEST_SUITE_P(
     crowded, crowdtest,
     testing::Combine(
         testing::Values(
-            crowdcase{"countatlimit", 66, 12, 0, 0, 0, matched, true},
-            crowdcase{"countpastlimit", 65, 12, 0, 0, 0, untold, false},
-            crowdcase{"takeatlimit", 66, 12, 6, 0, 0, differs, true},
-            crowdcase{"takepastlimit", 66, 12, 7, 0, 0, differs, false},
-            crowdcase{"crowdingextra", 66, 11, 0, 6, 2, differs, true}),
+            crowdcase{"countatlimit", 66, 12, 0, 0, 0, false, matched},
+            crowdcase{"countpastlimit", 65, 12, 0, 0, 0, true, untold},
+            crowdcase{"takeatlimit", 66, 12, 6, 0, 0, false, differs},
+            crowdcase{"takepastlimit", 66, 12, 7, 0, 0, false, untold},
+            crowdcase{"crowdingextra", 66, 11, 0, 6, 2, false, differs}),
         testing::Values(3, 8)),
     [](const testing::TestParamInfo<std::tuple<crowdcase, int>> &i) {
 	    return std::get<0>(i.param).name + std::string("_") +

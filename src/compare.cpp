@@ -1,0 +1,146 @@
+/* SPDX-License-Identifier: MIT */
+#include <cstring>
+
+#include "compare.h"
+#include "word8.h"
+
+/* Puts a pan in byte order, once. */
+void
+sortonce(pan &s, int n)
+{
+	if (!s.sorted)
+		sortpan(s, n);
+	s.sorted = true;
+}
+
+/* Pans of fewer words than this are sorted, as their words are matched
+ * at no less cost. */
+constexpr int matchedwords = 64;
+
+/* Whether a correct pan of n words is matched one by one rather than
+ * sorted: unless sorting costs less, for few words, or words of one byte
+ * each, one blank apart, which the sort puts in order in one count. */
+static bool
+matchable(const pan &g, int n)
+{
+	return n >= matchedwords && g.word[n - 1] - g.word[0] > 2 * (n - 1);
+}
+
+/* Where the run of words equal to word i of the sorted s ends: by
+ * doubling steps, then by halving, so that a long run costs few
+ * comparisons. */
+__attribute__((noinline)) static int
+longrunend(const pan &s, int i, int n)
+{
+	int lo = i, step = 1, hi;
+
+	while (lo + step < n && sameword(wordat(s, lo + step), wordat(s, i))) {
+		lo += step;
+		step *= 2;
+	}
+	hi = lo + step < n ? lo + step : n;
+	while (hi - lo > 1) {
+		int mid = lo + (hi - lo) / 2;
+		if (sameword(wordat(s, mid), wordat(s, i)))
+			lo = mid;
+		else
+			hi = mid;
+	}
+	return hi;
+}
+
+/* The same, for a run that is most often one word: that costs one
+ * comparison, and no call. */
+static inline int
+runend(const pan &s, int i, int n)
+{
+	if (i + 1 == n || !sameword(wordat(s, i + 1), wordat(s, i)))
+		return i + 1;
+	return longrunend(s, i, n);
+}
+
+/* Four places of a list as one number. */
+static std::uint64_t
+load4(const std::uint16_t *w)
+{
+	std::uint64_t v;
+
+	std::memcpy(&v, w, sizeof v);
+	return v;
+}
+
+/*
+ * Whether the sorted pans a and b, of n words each, are the same. The sort
+ * leaves each run of one word as one place repeated, so a pair of places
+ * that repeats the pair before is the same pair of words; after one, such
+ * pairs are passed over four at a time.
+ */
+static bool
+sortedsame(const pan &a, const pan &b, int n)
+{
+	constexpr std::uint64_t four = 0x0001000100010001ULL;
+	/* No word starts here, so the first pair is always compared. */
+	std::uint16_t x = 0xffff, y = 0xffff;
+
+	for (int i = 0; i < n; i++) {
+		if (a.word[i] == x && b.word[i] == y) {
+			while (i + 4 < n && load4(a.word + i + 1) == x * four &&
+			       load4(b.word + i + 1) == y * four)
+				i += 4;
+			continue;
+		}
+		x = a.word[i];
+		y = b.word[i];
+		if (!sameword(a.text + x, b.text + y))
+			return false;
+	}
+	return true;
+}
+
+/* What the sorted pans g and t, of ng and nt words, lack of each other,
+ * merged a run of equal words at a time; each list gets its words in byte
+ * order. */
+static void
+mergepans(const pan &g, int ng, const pan &t, int nt, tally &d)
+{
+	d.missing.distinct = 0;
+	d.extra.distinct = 0;
+	for (int i = 0, k = 0; i < ng || k < nt;) {
+		int c = i == ng   ? 1
+		        : k == nt ? -1
+		                  : mycmp(wordat(g, i), wordat(t, k));
+		int ie = c <= 0 ? runend(g, i, ng) : i;
+		int ke = c >= 0 ? runend(t, k, nt) : k;
+		if (ie - i > ke - k)
+			keepnext(d.missing, wordat(g, i), (ie - i) - (ke - k));
+		if (ke - k > ie - i)
+			keepnext(d.extra, wordat(t, k), (ke - k) - (ie - i));
+		i = ie;
+		k = ke;
+	}
+}
+
+/*
+ * Whether the correct pan g and the pan t, of ng and nt words, hold the
+ * same words as many times each, with what each lacks of the other in d:
+ * counted by the match where g is matchable and its counts can tell, and
+ * otherwise sorted and merged.
+ */
+bool
+samepans(pan &g, int ng, pan &t, int nt, tally &d)
+{
+	if (matchable(g, ng)) {
+		match m = tallypans(g, ng, t, nt, d);
+		if (m != untold)
+			return m == matched;
+	}
+	sortonce(g, ng);
+	sortonce(t, nt);
+	if (ng == nt && sortedsame(g, t, ng)) {
+		d.missing.distinct = 0;
+		d.extra.distinct = 0;
+		return true;
+	}
+	mergepans(g, ng, t, nt, d);
+	return false;
+}
