@@ -102,9 +102,8 @@ findshort(const pan &g, std::uint64_t h, std::uint64_t through)
 	return k;
 }
 
-/* The same for a longer word p, whose head is h. Kept out of line, so
- * that short words need not pay for its registers. */
-__attribute__((noinline)) static unsigned
+/* The same for a longer word p, whose head is h. */
+static inline unsigned
 findlong(const pan &g, const char *p, std::uint64_t h)
 {
 	for (auto k = static_cast<unsigned>(longhash(p, h) >> shift);;

@@ -15,12 +15,11 @@ constexpr int fewwords = 16;
  */
 
 /* Words s.word[at] on that agree on their first d bytes, still to be put
- * in order; splits counts the splits that made the group. */
+ * in order. */
 struct wordgroup {
 	int at;
 	int n;
 	int d;
-	int splits;
 };
 
 /* Whether word a comes before word b, their first d bytes being the same.
@@ -36,12 +35,9 @@ before(const pan &s, std::uint16_t a, std::uint16_t b, int d)
 	       std::strcmp(s.text + a + d + 1, s.text + b + d + 1) < 0;
 }
 
-/* Groups of fewer words than this are compared word by word. */
-constexpr int keyedwords = 4;
-
-/* Puts a few words in order by insertion, word by word. */
+/* Puts a small group in order by insertion. */
 static inline void
-fewsort(pan &s, const wordgroup &g)
+insertsort(pan &s, const wordgroup &g)
 {
 	std::uint16_t *w = s.word + g.at;
 
@@ -54,63 +50,14 @@ fewsort(pan &s, const wordgroup &g)
 	}
 }
 
-/* Puts a small group in order by insertion, on the keys of its words
- * unless it has too few to pay for them. */
-static void
-insertsort(pan &s, const wordgroup &g)
-{
-	std::uint16_t *w = s.word + g.at;
-	const char *text = s.text + g.d;
-	std::uint64_t key[fewwords];
-
-	if (g.n < keyedwords) {
-		fewsort(s, g);
-		return;
-	}
-	for (int i = 0; i < g.n; i++) {
-		std::uint16_t x = w[i];
-		std::uint64_t kx = keyat(text + x);
-		int k = i;
-		for (; k > 0 &&
-		       keybefore(text + x, kx, text + w[k - 1], key[k - 1]);
-		     k--) {
-			w[k] = w[k - 1];
-			key[k] = key[k - 1];
-		}
-		w[k] = x;
-		key[k] = kx;
-	}
-}
-
-/* Whether every word of g has the same next eight bytes, none of them a
- * NUL. */
-static bool
-shared8(const pan &s, const wordgroup &g)
-{
-	const std::uint16_t *w = s.word + g.at;
-	const char *text = s.text + g.d;
-	std::uint64_t x = load8(text + w[0]);
-
-	if (nulmarks(x) != 0)
-		return false;
-	for (int i = 1; i < g.n; i++)
-		if (load8(text + w[i]) != x)
-			return false;
-	return true;
-}
-
-/* Moves d on past the bytes that every word of g shares, eight at a time
- * where it can; false if they are all one word. */
+/* Moves d on past the bytes that every word of g shares; false if they
+ * are all one word. */
 static bool
 skipshared(const pan &s, wordgroup &g)
 {
 	const std::uint16_t *w = s.word + g.at;
 
 	for (;;) {
-		if (shared8(s, g)) {
-			g.d += 8;
-			continue;
-		}
 		char c = s.text[w[0] + g.d];
 #pragma GCC unroll 4
 		for (int i = 1; i < g.n; i++)
@@ -120,80 +67,6 @@ skipshared(const pan &s, wordgroup &g)
 			return false;
 		g.d++;
 	}
-}
-
-/* The bits of v before its first NUL byte, the first byte lowest, or all
- * of them. */
-static std::uint64_t
-beforenul(std::uint64_t v)
-{
-	std::uint64_t m = nulmarks(v);
-
-	return ((m & (0 - m)) >> 7) - 1;
-}
-
-/*
- * When the words of g agree on every byte that each of them has in the
- * next eight, each is the one word that ends where it ends, or goes on
- * past the eight: runs of words that drop out a few at a time, such as
- * one byte repeated, which a split by one byte would read again at each
- * depth. Then the words that end are put first, each run filled with one
- * place, shortest first; g becomes the words that go on, and true is
- * returned.
- */
-static bool
-endsplit(pan &s, wordgroup &g)
-{
-	std::uint16_t *w = s.word + g.at;
-	const char *text = s.text + g.d;
-	std::uint64_t ref = load8(text + w[0]), rm = beforenul(ref);
-	/* How many words end at each of the eight bytes, or go on past. */
-	int ends[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-	std::uint16_t one[9];
-	int at = 0;
-
-	for (int i = 0; i < g.n; i++) {
-		std::uint16_t x = w[i];
-		std::uint64_t v = load8(text + x), m = beforenul(v);
-		if (((v ^ ref) & m & rm) != 0)
-			return false;
-		if (m > rm) {
-			ref = v;
-			rm = m;
-		}
-		/* m is 2^(8j) - 1 for a word that ends at byte j; this is
-		 * j, and 8 for one that goes on. */
-		int j = (__builtin_ctzll((m >> 1) + 1) + 1) / 8;
-		ends[j]++;
-		one[j] = x;
-	}
-	if (ends[8] != 0) {
-		int k = g.n;
-		for (int i = g.n - 1; i >= 0; i--)
-			if (nulmarks(load8(text + w[i])) == 0)
-				w[--k] = w[i];
-	}
-	for (int j = 0; j < 8; j++) {
-		std::fill(w + at, w + at + ends[j], one[j]);
-		at += ends[j];
-	}
-	g = {g.at + at, g.n - at, g.d + 8, g.splits + 1};
-	return true;
-}
-
-/*
- * Whether g has been split more often than a comparison sort would need:
- * words that share long prefixes but drop out a few at a time, where each
- * split by one byte would read all of them again.
- */
-static bool
-splittoomuch(const wordgroup &g)
-{
-	int bits = 0;
-
-	for (int n = g.n; n > 0; n >>= 1)
-		bits++;
-	return g.splits > bits + 4;
 }
 
 /* The parts of a split that still need putting in order: those of two
@@ -322,19 +195,23 @@ split(pan &s, const wordgroup &g, parts &p)
 /*
  * Puts a pan's words in byte order by their bytes from the front (an MSD
  * radix sort): each group is split by its next byte, and each part with
- * more than one word is a new group; a group split too often is compared
- * instead. Every group waiting holds at least fewwords words and no two
- * share a word, so the list of them is bounded. It is kept a call of its
- * own, so that a few words need not pay for setting up its registers.
+ * more than one word is a new group, put in order by insertion once it is
+ * small. Every group waiting holds at least fewwords words and no two
+ * share a word, so the list of them is bounded.
  */
-__attribute__((noinline)) static void
-radixsort(pan &s, int n)
+void
+sortpan(pan &s, int n)
 {
 	static wordgroup todo[maxwords / fewwords + 1];
 	static parts p;
 	int ntodo = 0;
 
-	todo[ntodo++] = {0, n, 0, 0};
+	/* A few words are put in order with none of the bookkeeping. */
+	if (n < fewwords) {
+		insertsort(s, {0, n, 0});
+		return;
+	}
+	todo[ntodo++] = {0, n, 0};
 	while (ntodo > 0) {
 		wordgroup g = todo[--ntodo];
 
@@ -347,40 +224,15 @@ radixsort(pan &s, int n)
 			          s.word[g.at]);
 			continue;
 		}
-		if (endsplit(s, g)) {
-			if (g.n >= fewwords)
-				todo[ntodo++] = g;
-			else if (g.n > 1)
-				insertsort(s, g);
-			continue;
-		}
-		if (splittoomuch(g)) {
-			std::sort(s.word + g.at, s.word + g.at + g.n,
-			          [&](std::uint16_t a, std::uint16_t b) {
-				          return before(s, a, b, g.d);
-			          });
-			continue;
-		}
 		if (!split(s, g, p))
 			continue;
 		for (int i = 0; i < p.n; i++) {
-			wordgroup part = {g.at + p.start[i], p.size[i], g.d + 1,
-			                  g.splits + 1};
+			wordgroup part = {g.at + p.start[i], p.size[i],
+			                  g.d + 1};
 			if (part.n >= fewwords)
 				todo[ntodo++] = part;
 			else
 				insertsort(s, part);
 		}
 	}
-}
-
-void
-sortpan(pan &s, int n)
-{
-	/* A few words are put in order with none of the radix sort's
-	 * bookkeeping. */
-	if (n < keyedwords)
-		fewsort(s, {0, n, 0, 0});
-	else
-		radixsort(s, n);
 }
