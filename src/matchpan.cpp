@@ -22,7 +22,8 @@ static std::int16_t unmatched[1 << mostbits];
 static std::uint16_t inuse[maxwords];
 
 /* Words of one or two bytes are counted by their bytes as a number, with
- * no search: how many of each the pan under test has yet to match. */
+ * no search: how many of each the pan under test has yet to match. In the
+ * table, one-byte words with a few of two (onebyteodd) cost 88% more. */
 static std::int16_t twobytes[1 << 16];
 
 /*
@@ -258,7 +259,9 @@ constexpr auto inorder = [](const keyed &a, const keyed &b) {
  * before the tenth least so far is passed over with one comparison, and
  * the others are gathered, then cut down to the ten least each time they
  * fill the batch. Taking them one by one in place would cost ten moves
- * each when they come in falling order. Any size past ten keeps the same
+ * each when they come in falling order: 28% more in the CMS program when
+ * every weight of two full lines differs (alldiffercms). Any size past
+ * ten keeps the same
  * words; this one, against 64, saves 7% of the Kattis program's
  * instructions when every weight of two full lines differs.
  */
@@ -393,7 +396,8 @@ tallypans(const pan &g, int ng, pan &t, int nt, tally &d)
  * was compared with differ once both are sorted. If the least word that
  * differs is one too many, the sorted t has it where the other has a later
  * word; if it is one that t lacks, the sorted t has the next word of its
- * own there, found by halving if t is sorted.
+ * own there, found by halving if t is sorted: a scan would cost half as
+ * much again as the verdict on one-digit lines (verdict).
  */
 const char *
 firstwrong(const pan &t, int n, const tally &d)

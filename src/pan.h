@@ -35,7 +35,8 @@ int scanline16(pan &s, int len);
 #endif
 
 /* Takes the words of the first len bytes of s.text, as wide a step at a
- * time as the machine has. */
+ * time as the machine has: eight bytes a step, the long equal words
+ * (longequal) cost 83% more than sixteen. */
 inline int
 scanline(pan &s, int len)
 {
