@@ -400,6 +400,15 @@ main(int argc, char *argv[])
 	    join(throughfilled(part(0, 8191))) + "\n" +
 	        join(throughfilled(part(1, 8191))) + "\n");
 
+	/* An output whose words the sort takes a byte at a time, each
+	 * split setting one word aside: a, aa, aaa and on, as many as a
+	 * line holds, longest first, on both lines. */
+	std::vector<std::string> chain;
+	for (size_t n = 1, used = 0; (used += n + 1) <= 32767; n++)
+		chain.push_back(std::string(n, 'a'));
+	put(dir / "chain.out",
+	    join(falling(chain)) + "\n" + join(falling(chain)) + "\n");
+
 	/* 1 GiB of output whose first line is 64 KiB of words, and its
 	 * first 128 KiB alone. */
 	std::string line;

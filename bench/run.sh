@@ -54,7 +54,7 @@ bench highbytesexplained "at most 2,500,000" 43 \
 kattis() { echo "$bin/pancheck-kattis $dir/none $dir/$1.ans $dir/feedback"; }
 crafted=(crowded crowdedkattis alldiffer alldifferkattis alldiffercms
 	craftedoutput crowdedextra crowdedextrakattis throughfilled
-	throughfilledkattis)
+	throughfilledkattis chainkattis)
 bench crowded "at most 5,000,000" 0 "$pc $dir/crowded.ans $dir/crowded.out"
 bench crowdedkattis "at most 5,000,000" 42 "$(kattis crowded)" \
 	"$dir/crowded.out"
@@ -74,6 +74,8 @@ bench throughfilled "at most 5,000,000" 1 \
 	"$pc $dir/randomanswer.ans $dir/throughfilled.out"
 bench throughfilledkattis "at most 5,000,000" 43 "$(kattis randomanswer)" \
 	"$dir/throughfilled.out"
+bench chainkattis "at most 5,000,000" 43 "$(kattis randomanswer)" \
+	"$dir/chain.out"
 bench crs "at most 4 a byte" 0 "$pc $dir/empty.ans $dir/crs.out"
 bench crdense "at most 4 a byte" 1 "$pc $dir/empty.ans $dir/crdense.out"
 bench huge "same as head" 0 "$pc $dir/huge.ans $dir/huge.out"
