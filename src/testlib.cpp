@@ -49,6 +49,14 @@ tlusage(const char *name)
 	std::exit(tlfail);
 }
 
+/* Whether argument a is the flag; most arguments are paths, which the
+ * first byte tells. */
+static bool
+isflag(const char *a, const char *flag)
+{
+	return a[0] == '-' && std::strcmp(a, flag) == 0;
+}
+
 /* The message as testlib's XML result; it is printable ASCII already. */
 static void
 tlxml(const char *outcome)
@@ -106,11 +114,11 @@ main(int argc, char *argv[])
 	if (askedversion(argc, argv))
 		return showversion("pancheck-testlib") ? tlok : tlfail;
 	for (int i = 1; i < argc; i++) {
-		/* Most arguments are paths: a first byte tells. */
-		if (argv[i][0] == '-' &&
-		    (std::strcmp(argv[i], "--testset") == 0 ||
-		     std::strcmp(argv[i], "--group") == 0)) {
-			if (++i == argc || argv[i][0] == '\0')
+		bool testset = isflag(argv[i], "--testset");
+		if (testset || isflag(argv[i], "--group")) {
+			/* testlib refuses an empty testset, not an empty group.
+			 */
+			if (++i == argc || (testset && argv[i][0] == '\0'))
 				tlusage(name);
 			continue;
 		}
@@ -133,19 +141,22 @@ main(int argc, char *argv[])
 		add(tlout, "\n");
 		written = emit(tlout, STDERR_FILENO);
 	} else {
+		/* As testlib writes them: the bare message with no line
+		 * end, and a note on standard error, whose loss loses no
+		 * verdict. */
 		if (appes)
 			tlxml(a.outcome);
-		else {
+		else
 			addn(tlout, tlmsg.text, tlmsg.len);
-			add(tlout, "\n");
-		}
 		written = toresult(arg[3]);
-		if (!written) {
+		if (written)
+			add(tlout, "\nSee file to check exit message\n");
+		else {
 			add(tlout, "FAIL cannot write the result file ");
 			add(tlout, arg[3]);
 			add(tlout, "\n");
-			emit(tlout, STDERR_FILENO);
 		}
+		emit(tlout, STDERR_FILENO);
 	}
 	return written ? a.status : tlfail;
 }

@@ -173,6 +173,8 @@ TEST_F(frontendtest, testlibargumentsasjudgesgivethem)
 	    {"--testset", "tests", input, t, a},
 	    {input, "--group", "g1", t, a},
 	    {input, t, a, "--testset", "x", "--group", "y"},
+	    {"--group", "", input, t, a},
+	    {input, t, a, "--group", ""},
 	};
 
 	for (const auto &args : calls) {
@@ -191,14 +193,24 @@ TEST_F(frontendtest, testlibresultfile)
 	const std::string xml =
 	    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
 
+	/* As testlib writes them: the bare message with no line end, or
+	 * the XML line, and a note on standard error. */
+	const std::string note = "\nSee file to check exit message\n";
 	result r = exec(testlibbin, {input, t, a, res});
 	EXPECT_EQ(r.status, 0);
-	EXPECT_EQ(r.err, "");
-	EXPECT_EQ(fromtext(slurp(res)), right + "\n");
+	EXPECT_EQ(r.err, note);
+	EXPECT_EQ(fromtext(slurp(res)), right);
+
+	r = exec(testlibbin, {input, w, a, res});
+	EXPECT_EQ(r.status, 1);
+	EXPECT_EQ(r.err, note);
+	EXPECT_EQ(fromtext(slurp(res)),
+	          "<VERIFICATOR> EROARE: <&\"> "
+	          "-- Greutate incorecta pe primul taler");
 
 	r = exec(testlibbin, {input, w, a, res, "-appes"});
 	EXPECT_EQ(r.status, 1);
-	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(r.err, note);
 	EXPECT_EQ(fromtext(slurp(res)),
 	          xml + "<result outcome = \"wrong-answer\">&lt;"
 	                "VERIFICATOR&gt; EROARE: &lt;&amp;&quot;&gt; "
@@ -213,7 +225,7 @@ TEST_F(frontendtest, testlibresultfile)
 	        {{input, t, dir, res, "-appes"}, "fail"},
 	    };
 	for (const auto &[args, outcome] : outcomes) {
-		exec(testlibbin, args);
+		EXPECT_EQ(exec(testlibbin, args).err, note) << outcome;
 		EXPECT_EQ(
 		    fromtext(slurp(res))
 		        .rfind(xml + "<result outcome = \"" + outcome + "\">",
@@ -238,7 +250,9 @@ TEST_F(frontendtest, testlibwrongcallsfail)
 	    {input, a, a, a, "-xml"},
 	    {input, a, a, a, "-appes", "more"},
 	    {input, a, a, "--testset"},
-	    {input, a, a, "--group", ""},
+	    {input, a, a, "--testset", ""},
+	    {"--testset", "", input, a, a},
+	    {input, a, a, "--group"},
 	};
 
 	for (const auto &args : calls) {

@@ -360,7 +360,7 @@ TEST_F(hostiletest, resultonstandardoutputneedsnoopen)
 		got.append(buf, static_cast<size_t>(n));
 	close(sv[0]);
 	EXPECT_EQ(status, 1);
-	EXPECT_EQ(got, content1("6") + "\n");
+	EXPECT_EQ(got, content1("6"));
 }
 
 TEST_F(hostiletest, emptyfeedbackdirorresultiswrongcall)
