@@ -12,7 +12,8 @@
  * file that ended early.
  */
 static bool
-readanswer(const char *path, pan &a, std::int16_t &na, pan &b, std::int16_t &nb)
+readanswer(const char *path, pan &a, std::int16_t &na, pan &b, std::int16_t &nb,
+           int *cutoff)
 {
 	static textfile f;
 	int fd = path != nullptr ? openfile(path) : STDIN_FILENO;
@@ -22,12 +23,16 @@ readanswer(const char *path, pan &a, std::int16_t &na, pan &b, std::int16_t &nb)
 	textopen(f, fd);
 	na = parseline(f, a);
 	nb = parseline(f, b);
+	if (cutoff != nullptr)
+		*cutoff = f.endline != 0 && wordscutoff(f) ? f.endline : 0;
 	textclose(f);
 	return !f.failed;
 }
 
+/* What in the correct answer's shape would misjudge right outputs; the
+ * weights a character of code 26 cut off, on line cutoff. */
 static flaw
-flawof()
+flawof(int cutoff)
 {
 	if (std::memcmp(good1.text, "\xef\xbb\xbf", 3) == 0)
 		return bom;
@@ -35,6 +40,16 @@ flawof()
 		return long1;
 	if (good2.cut)
 		return long2;
+	if (good1.afternul)
+		return nul1;
+	if (good2.afternul)
+		return nul2;
+	if (good1.lonecr)
+		return cr1;
+	if (good2.lonecr)
+		return cr2;
+	if (cutoff != 0)
+		return cutoff == 1 ? end1 : end2;
 	return sound;
 }
 
@@ -48,11 +63,12 @@ judge(const char *good, const char *test)
 {
 	static tally d1, d2;
 	flaw f;
+	int cutoff;
 
-	if (!readanswer(good, good1, ng1, good2, ng2))
+	if (!readanswer(good, good1, ng1, good2, ng2, &cutoff))
 		return {badgood, nullptr, sound, nullptr, nullptr};
-	f = flawof();
-	if (!readanswer(test, test1, nt1, test2, nt2))
+	f = flawof(cutoff);
+	if (!readanswer(test, test1, nt1, test2, nt2, nullptr))
 		return {badtest, nullptr, f, nullptr, nullptr};
 
 	if (nt1 != ng1)

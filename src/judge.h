@@ -22,6 +22,13 @@ enum flaw {
 	bom,   /* its text starts with a UTF-8 byte order mark */
 	long1, /* a read cut line 1 */
 	long2, /* a read cut line 2 */
+	nul1,  /* weights follow a NUL on line 1 */
+	nul2,
+	cr1, /* a carriage return on line 1 stands before other text than a
+	        line feed */
+	cr2,
+	end1, /* weights follow a character of code 26 on line 1 */
+	end2,
 };
 
 struct judgement {

@@ -3,6 +3,7 @@
 #define MESSAGE_H
 
 #include <cstddef>
+#include <cstring>
 
 #include "judge.h"
 
@@ -16,8 +17,15 @@ struct outline {
 	char text[1 << 18];
 };
 
-void add(outline &o, const char *s);
 void addn(outline &o, const char *s, std::size_t n);
+
+/* In line, so that a literal's length is known where it is added. */
+inline void
+add(outline &o, const char *s)
+{
+	addn(o, s, std::strlen(s));
+}
+
 bool emit(outline &o, int fd);
 bool emitfile(outline &o, const char *path);
 const char *progname(int argc, char *argv[]);

@@ -21,12 +21,6 @@ addn(outline &o, const char *s, std::size_t n)
 	o.len += n;
 }
 
-void
-add(outline &o, const char *s)
-{
-	addn(o, s, std::strlen(s));
-}
-
 #ifdef _WIN32
 /*
  * Windows's text mode writes a long line in pieces, so the line ends are

@@ -20,8 +20,11 @@ constexpr int maxwords = (linemax + 1) / 2;
 struct pan {
 	char text[linemax + 1 + 16];
 	std::uint16_t word[maxwords + 4];
-	bool cut;    /* the read stopped inside a line that goes on */
-	bool sorted; /* its words are in byte order */
+	bool cut;      /* the read stopped inside a line that goes on */
+	bool lonecr;   /* a carriage return in it stood before other text
+	                  than a line feed */
+	bool afternul; /* weights followed a NUL, which ended its words */
+	bool sorted;   /* its words are in byte order */
 };
 
 /* The two answers' pans, and how many words each holds. */

@@ -125,12 +125,26 @@ scanline16(pan &s, int len)
 }
 #endif
 
+/* Whether any of the n bytes from p is a weight's. */
+static bool
+anyword(const char *p, int n)
+{
+	for (int i = 0; i < n; i++)
+		if (p[i] != '\0' && p[i] != ' ' && (p[i] < '\t' || p[i] > '\r'))
+			return true;
+	return false;
+}
+
 std::int16_t
 parseline(textfile &f, pan &s)
 {
-	s.cut = textline(f, s.text);
+	int len;
+
+	s.cut = textline(f, s.text, len);
+	s.lonecr = f.lonecr;
 	s.sorted = false;
 	/* A NUL ends the words of its line. */
-	return static_cast<std::int16_t>(
-	    scanline(s, static_cast<int>(std::strlen(s.text))));
+	int words = static_cast<int>(std::strlen(s.text));
+	s.afternul = words < len && anyword(s.text + words, len - words);
+	return static_cast<std::int16_t>(scanline(s, words));
 }

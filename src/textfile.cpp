@@ -32,8 +32,14 @@ textopen(textfile &f, int fd)
 	f.fd = fd;
 	f.ended = false;
 	f.failed = false;
+	f.stopped = false;
+	f.lonecr = false;
+	f.crlast = false;
+	f.lineends = 0;
+	f.endline = 0;
 	f.pos = 0;
 	f.len = 0;
+	f.got = 0;
 }
 
 /*
@@ -59,14 +65,13 @@ waitfor(int fd, bool output)
 #endif
 }
 
-/* A read that is interrupted or would block is not the end of the file. */
-static bool
-fill(textfile &f)
+/* Refills the buffer; a read that is interrupted or would block is not
+ * the end of the file. Returns what was read, or less than one. */
+static ssize_t
+readmore(textfile &f)
 {
 	ssize_t n;
 
-	if (f.ended)
-		return false;
 	while ((n = read(f.fd, f.buf, sizeof f.buf)) < 0) {
 		if (errno == EINTR)
 			continue;
@@ -75,11 +80,39 @@ fill(textfile &f)
 	}
 	f.pos = 0;
 	f.len = n > 0 ? static_cast<int>(n) : 0;
+	return n;
+}
+
+/*
+ * Refills the buffer with text: a character of code 26 ends it, so that
+ * its place is found once a buffer rather than once a line, and the text
+ * is known to end once the reads reach it.
+ */
+static bool
+fill(textfile &f)
+{
+	if (f.ended)
+		return false;
+	if (f.stopped) {
+		f.ended = true;
+		f.endline = f.lineends + 1;
+		return false;
+	}
+	ssize_t n = readmore(f);
 	if (n < 0)
 		f.failed = true;
-	if (n <= 0)
+	if (n <= 0) {
 		f.ended = true;
-	return n > 0;
+		return false;
+	}
+	f.got = f.len;
+	const void *end = std::memchr(f.buf, textend, static_cast<size_t>(n));
+	if (end != nullptr) {
+		f.len =
+		    static_cast<int>(static_cast<const char *>(end) - f.buf);
+		f.stopped = true;
+	}
+	return f.len > 0 || fill(f);
 }
 
 /*
@@ -119,19 +152,32 @@ copybytes(void *to, const void *from, std::size_t n)
 	std::memcpy(t + i, f + i, n - i);
 }
 
-/* Copies n bytes, dropping carriage returns; returns the count copied. */
+/*
+ * Copies n bytes of f's text, dropping carriage returns; returns the count
+ * copied. A run of them before other text than a line feed is marked, as
+ * what it stood between runs together once it is dropped; one at the end
+ * of the bytes is told by the bytes that follow.
+ */
 static int
-dropcr(char *to, const char *from, size_t n)
+dropcr(textfile &f, char *to, const char *from, size_t n)
 {
 	const char *end = from + n;
 	const char *cr;
 	char *start = to;
 
+	if (f.crlast && n > 0) {
+		f.crlast = false;
+		f.lonecr = f.lonecr || (*from != '\r' && *from != '\n');
+	}
 	while ((cr = static_cast<const char *>(std::memchr(
 	            from, '\r', static_cast<size_t>(end - from)))) != nullptr) {
 		copybytes(to, from, static_cast<size_t>(cr - from));
 		to += cr - from;
 		from = skipcr(cr, end);
+		if (from == end)
+			f.crlast = true;
+		else if (*from != '\n')
+			f.lonecr = true;
 	}
 	copybytes(to, from, static_cast<size_t>(end - from));
 	to += end - from;
@@ -146,43 +192,79 @@ moretext(textfile &f)
 		f.pos = static_cast<int>(skipcr(f.buf + f.pos, f.buf + f.len) -
 		                         f.buf);
 		if (f.pos < f.len)
-			return f.buf[f.pos] != textend;
+			return true;
 	}
 	return false;
 }
 
 /*
  * Reads the next line of f into line: the read stops after a line feed,
- * after linemax characters or where the text ends, and a NUL is put after
- * what was taken. True if it stopped inside a line that goes on.
+ * after linemax characters or where the text ends, a NUL is put after the
+ * len characters taken, and true is returned if it stopped inside a line
+ * that goes on.
  */
 bool
-textline(textfile &f, char *line)
+textline(textfile &f, char *line, int &len)
 {
-	int len = 0;
 	bool whole = false;
 
+	len = 0;
+	f.lonecr = false;
 	while (!whole && len < linemax && (f.pos < f.len || fill(f))) {
 		const char *p = f.buf + f.pos;
 		auto n =
 		    static_cast<size_t>(std::min(f.len - f.pos, linemax - len));
 		const void *nl = std::memchr(p, '\n', n);
-		if (nl != nullptr)
+		if (nl != nullptr) {
 			n = static_cast<size_t>(static_cast<const char *>(nl) -
 			                        p) +
 			    1;
-		const void *end = std::memchr(p, textend, n);
-		if (end != nullptr) {
-			n = static_cast<size_t>(static_cast<const char *>(end) -
-			                        p);
-			f.ended = true;
+			f.lineends++;
 		}
 		f.pos += static_cast<int>(n);
-		len += dropcr(line + len, p, n);
-		whole = nl != nullptr || end != nullptr;
+		len += dropcr(f, line + len, p, n);
+		whole = nl != nullptr;
 	}
 	line[len] = '\0';
 	return !whole && len == linemax && moretext(f);
+}
+
+static bool
+blank(char c)
+{
+	return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+/*
+ * Whether a character of code 26 ended the text before a weight: on its
+ * own line, or on the next if it stood on line 1, as far as two reads
+ * would take. A NUL ends its line's weights here as in a read.
+ */
+bool
+wordscutoff(textfile &f)
+{
+	bool nul = false;
+
+	/* Past the character that ended the text. */
+	f.pos = f.len + 1;
+	f.len = f.got;
+	for (int line = f.endline, left = 2 * linemax; left > 0; left--) {
+		if (f.pos == f.len && readmore(f) <= 0)
+			return false;
+		char c = f.buf[f.pos++];
+		if (c == '\n') {
+			if (++line > 2)
+				return false;
+			nul = false;
+		} else if (c == textend) {
+			return false;
+		} else if (c == '\0') {
+			nul = true;
+		} else if (!nul && !blank(c)) {
+			return true;
+		}
+	}
+	return false;
 }
 
 void

@@ -13,16 +13,24 @@ constexpr int linemax = 32766;
  */
 struct textfile {
 	int fd;
-	bool ended;  /* no more text: end of file, code 26 or a failed read */
-	bool failed; /* a read failed */
+	bool ended;   /* no more text: end of file, code 26 or a failed read */
+	bool failed;  /* a read failed */
+	bool stopped; /* a character of code 26 ends the text in buf */
+	bool lonecr;  /* the last line read had a carriage return in it that
+	                 stood before other text than a line feed */
+	bool crlast;  /* the bytes taken so far end in a carriage return */
+	int lineends; /* line feeds taken so far */
+	int endline;  /* the line a character of code 26 ended the text on */
 	int pos;
-	int len;
+	int len; /* of the text in buf */
+	int got; /* of what the last read put in buf */
 	char buf[1 << 15];
 };
 
 int openfile(const char *path);
 void textopen(textfile &f, int fd);
-bool textline(textfile &f, char *line);
+bool textline(textfile &f, char *line, int &len);
+bool wordscutoff(textfile &f);
 void textclose(textfile &f);
 
 /* The reads' helpers that the writes and the sort use too. */

@@ -20,6 +20,12 @@ static const char *const flaws[] = {
     "correct answer: starts with a UTF-8 byte order mark",
     "correct answer: line 1 is longer than one read (32,766 characters)",
     "correct answer: line 2 is longer than one read (32,766 characters)",
+    "correct answer: weights follow a NUL byte on line 1",
+    "correct answer: weights follow a NUL byte on line 2",
+    "correct answer: a carriage return on line 1 is not a line end",
+    "correct answer: a carriage return on line 2 is not a line end",
+    "correct answer: weights follow a character of code 26 on line 1",
+    "correct answer: weights follow a character of code 26 on line 2",
 };
 
 /* A judge shows this many bytes of the test output's word at most. */

@@ -47,6 +47,16 @@ const std::string long2 =
     "correct answer: line 2 is longer than one read (32,766 characters)";
 const std::string hasbom =
     "correct answer: starts with a UTF-8 byte order mark";
+const std::string nul1 = "correct answer: weights follow a NUL byte on line 1";
+const std::string nul2 = "correct answer: weights follow a NUL byte on line 2";
+const std::string cr1 =
+    "correct answer: a carriage return on line 1 is not a line end";
+const std::string cr2 =
+    "correct answer: a carriage return on line 2 is not a line end";
+const std::string end1 =
+    "correct answer: weights follow a character of code 26 on line 1";
+const std::string end2 =
+    "correct answer: weights follow a character of code 26 on line 2";
 
 /* A correct answer, judged against itself: either right, or refused. */
 struct shapecase {
@@ -73,19 +83,70 @@ shapecases()
 	    {"cutsecondline32766andlinefeed", "4\n" + line(32766) + "\n",
 	     long2},
 	    {"crlfnotcounted", line(32765) + "\r\n4\r\n", right},
-	    {"crsinsidenotcounted",
+	    {"crsbeforelinefeednotcounted",
+	     line(32765) + std::string(40, '\r') + "\n4\n", right},
+	    {"crsinsideline",
 	     line(16000) + std::string(40, '\r') + line(16765).substr(1) +
 	         "\r\n4\n",
-	     right},
+	     cr1},
 	    {"cut32766andcrlf", line(32766) + "\r\n4\r\n", long1},
 	    {"fits32766thencrsonly", "4\n" + line(32766) + "\r\r\r", right},
-	    {"fits32766thentextend", line(32766) + "\x1a" + "5 5\n", right},
+	    {"fits32766thentextend", line(32766) + "\x1a" + "5 5\n", end1},
+	    {"fits32766thentextendblanks", line(32766) + "\x1a \t\n4\n", end1},
+	    {"fits32766thentextendonly", line(32766) + "\x1a", right},
+	    {"fitssecond32766thentextend",
+	     "4\n" + line(32766) +
+	         "\x1a"
+	         "5\n",
+	     end2},
 	    {"cut20000words", line(40000) + "\n4\n", long1},
 	    {"bom", bom + "5 3\n4\n", hasbom},
 	    {"bomandcut", bom + line(40000) + "\n", hasbom},
 	    {"bomnotatstart", "5 " + bom + "3\n4\n", right},
 	    {"bomfirsttwobytesonly", bom.substr(0, 2) + "5 3\n4\n", right},
 	    {"cutbothreads", line(70000) + "\n4\n", long1},
+	    /* A NUL ends its line's words: a weight after it is lost. */
+	    {"nulthenweight", std::string("5 3\0 1\n4\n", 9), nul1},
+	    {"nulthenblanks", std::string("5 3\0 \t\v\n4\n", 11), right},
+	    {"nulsthennothing", std::string("5 3\0\0\n4\n", 9), right},
+	    {"nulinaword", std::string("5 3x\0y\n4\n", 10), nul1},
+	    {"nulonline2", std::string("5\n4\0 7\n", 8), nul2},
+	    {"nulonline3", std::string("5\n4\n3\0 7\n", 10), right},
+	    /* Code 26 ends the text: a weight the reads would take is lost. */
+	    {"textendthenweight", "5 3\x1a 1\n4\n", end1},
+	    {"textendthenline2", "5 3\x1a\n4\n", end1},
+	    {"textendthenlastbyte",
+	     "5 3\x1a"
+	     "1",
+	     end1},
+	    {"textendthenblanks", "5 3\n4\x1a \r\n", right},
+	    {"textendonline2",
+	     "5\n4\x1a"
+	     "4\n",
+	     end2},
+	    {"textendthenline3",
+	     "5\n4\n\x1a"
+	     "9\n",
+	     right},
+	    {"textendline1thenline3", "5\x1a\n\n9\n", right},
+	    {"textendthennulfirst", std::string("5\x1a\0 9\n4\n", 9), end1},
+	    {"textendthennulonly", std::string("5\x1a \0 9\n", 8), right},
+	    /* A carriage return is dropped: what it stood between joins. */
+	    {"lonecr", "5 3 1\r4 4\r", cr1},
+	    {"crbeforeblank", "5 3\r 1\n4\n", cr1},
+	    {"crbeforecrandlinefeed", "5 3\r\r\n4\r\n", right},
+	    {"crattheend", "5 3\n4\r", right},
+	    {"crsattheend", "5 3\n4\r\r\r", right},
+	    {"crbeforetextend", "5 3\r\x1a", right},
+	    {"crbeforenul", std::string("5 3\r\0\n4\n", 9), cr1},
+	    {"crsonline2", "5\n4\r\r4\n", cr2},
+	    {"crsonline3", "5\n4\n3\r4\n", right},
+	    /* The last of a run of carriage returns ends one read's buffer of
+	     * 32 KiB, and what follows it begins the next. */
+	    {"crsendabuffer", line(30000) + std::string(2768, '\r') + "5\n4\n",
+	     cr1},
+	    {"crsendabufferbeforelinefeed",
+	     line(30000) + std::string(2768, '\r') + "\n4\n", right},
 	};
 }
 

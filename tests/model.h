@@ -51,13 +51,78 @@ wordsof(const std::string &line)
 	return w;
 }
 
-/* The first two reads of a file: their words, and whether each stopped
- * inside a line that goes on. */
+/* The first two reads of a file: their words, whether each stopped
+ * inside a line that goes on, and what in the file would misjudge right
+ * outputs if it were the correct answer. */
 struct answer {
 	words pan[2];
 	bool cut[2];
 	bool bom;
+	bool nul[2]; /* a weight after a NUL in the read */
+	bool cr[2];  /* a carriage return on the line before other text
+	                than a line feed */
+	int cutoff;  /* the line of a code 26 that weights follow */
 };
+
+/* Whether c can be a weight's byte. */
+inline bool
+wordbyte(char c)
+{
+	return c != '\0' && c != ' ' && (c < '\t' || c > '\r');
+}
+
+/* Marks the lines 1 and 2 on which a run of carriage returns stands
+ * before anything but a line feed or the end of the text. */
+inline void
+lonecrs(const std::string &file, bool cr[2])
+{
+	int line = 1;
+	for (size_t i = 0; i < file.size() && file[i] != 26; i++) {
+		if (file[i] == '\n') {
+			line++;
+		} else if (file[i] == '\r') {
+			size_t j = i;
+			while (j < file.size() && file[j] == '\r')
+				j++;
+			bool end = j == file.size() || file[j] == 26;
+			if (!end && file[j] != '\n' && line <= 2)
+				cr[line - 1] = true;
+			i = j - 1;
+		}
+	}
+}
+
+/* The line, 1 or 2, of the code 26 that ends the text if a weight
+ * follows it on that line or, from line 1, on line 2, within two reads'
+ * length; 0 otherwise. */
+inline int
+cutoff(const std::string &file)
+{
+	size_t at = file.find('\x1a');
+	if (at == std::string::npos)
+		return 0;
+	const int line =
+	    1 + static_cast<int>(std::count(
+	            file.begin(),
+	            file.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+	bool nul = false;
+	for (size_t i = at + 1, l = static_cast<size_t>(line);
+	     line <= 2 && i < file.size() && i <= at + 2 * 32766; i++) {
+		char c = file[i];
+		if (c == '\n') {
+			if (++l > 2)
+				return 0;
+			nul = false;
+		} else if (c == 26) {
+			return 0;
+		} else if (c == '\0') {
+			nul = true;
+		} else if (!nul && wordbyte(c)) {
+			return line;
+		}
+	}
+	return 0;
+}
 
 inline answer
 reads(const std::string &file)
@@ -77,7 +142,14 @@ reads(const std::string &file)
 		a.cut[read] =
 		    len == 32766 && line.back() != '\n' && at < text.size();
 		a.pan[read] = wordsof(line);
+		size_t nul = line.find('\0');
+		a.nul[read] =
+		    nul != std::string::npos &&
+		    std::any_of(line.begin() + static_cast<std::ptrdiff_t>(nul),
+		                line.end(), wordbyte);
 	}
+	lonecrs(file, a.cr);
+	a.cutoff = cutoff(file);
 	return a;
 }
 
@@ -189,6 +261,19 @@ flaw(const answer &g)
 		if (g.cut[p])
 			return "correct answer: line " + std::to_string(p + 1) +
 			       " is longer than one read (32,766 characters)";
+	for (int p = 0; p < 2; p++)
+		if (g.nul[p])
+			return "correct answer: weights follow a NUL byte on "
+			       "line " +
+			       std::to_string(p + 1);
+	for (int p = 0; p < 2; p++)
+		if (g.cr[p])
+			return "correct answer: a carriage return on line " +
+			       std::to_string(p + 1) + " is not a line end";
+	if (g.cutoff != 0)
+		return "correct answer: weights follow a character of code 26 "
+		       "on line " +
+		       std::to_string(g.cutoff);
 	return "";
 }
 
