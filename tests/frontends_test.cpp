@@ -322,7 +322,7 @@ TEST_F(frontendtest, kattisreadsoutputfromfileorpipe)
 		EXPECT_EQ(r.status, 43);
 		EXPECT_EQ(slurp(fb / "judgemessage.txt"),
 		          content1("6") + "\npan 1: 3 expected, 3 found; "
-		                          "missing: 5; extra: 6\n");
+		                          "missing: 5; extra: 6.\n");
 		EXPECT_EQ(listdir(fb), "judgemessage.txt ");
 	}
 }
@@ -427,9 +427,9 @@ TEST_F(frontendtest, cmsorderandextraarguments)
 	result r = exec(cmsbin, {input, a, t, "extra", ""});
 	EXPECT_EQ(r.status, 0);
 	EXPECT_EQ(r.out, "0.0\n");
-	EXPECT_EQ(r.err, content1("6") + admin + "missing: 5; extra: 6\n");
+	EXPECT_EQ(r.err, content1("6") + admin + "missing: 5; extra: 6.\n");
 	r = exec(cmsbin, {input, t, a});
-	EXPECT_EQ(r.err, content1("5") + admin + "missing: 6; extra: 5\n");
+	EXPECT_EQ(r.err, content1("5") + admin + "missing: 6; extra: 5.\n");
 }
 
 TEST_F(frontendtest, testlibunwritablemessageisfail)
@@ -487,7 +487,7 @@ TEST_F(frontendtest, cmsfullstandardoutputstillexplains)
 	EXPECT_EQ(slurp(err),
 	          content1("6") +
 	              "\nADMIN_MESSAGE: pan 1: 3 expected, 3 found; "
-	              "missing: 5; extra: 6\n");
+	              "missing: 5; extra: 6.\n");
 }
 
 TEST_F(frontendtest, cmsandkattisunwritableanswerisjudgeerror)

@@ -1,4 +1,6 @@
 /* SPDX-License-Identifier: MIT */
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -187,15 +189,144 @@ TEST_F(frontendtest, sameshapesintheoutputarethecontestants)
 	expectall(correct, put("bom", bom + "5 3\n4\n"),
 	          content1("\\xef\\xbb\\xbf5"),
 	          {"pan 1: 2 expected, 2 found; missing: 5; extra: "
-	           "\\xef\\xbb\\xbf5"});
+	           "\\xef\\xbb\\xbf5."});
 	expectall(correct, put("cut", line(32766) + "\n4\n"), count1,
 	          {"pan 1: 2 expected, 16383 found; missing: 3, 5; extra: 7 "
-	           "(x16383)",
-	           "pan 2: 1 expected, 0 found; missing: 4",
+	           "(x16383).",
+	           "pan 2: 1 expected, 0 found; missing: 4.",
 	           "output line 1 is longer than one read (32,766 "
 	           "characters): its tail was judged as pan 2, and line 2 "
-	           "was not read"});
+	           "was not read."});
+	/* What a correct answer may not hold, an output is judged by. */
+	const std::string answer = put("answer", "5 3 1\n4 4\n");
+	expectall(answer, put("cr", "5 3 1\r4 4\r"), count1,
+	          {"pan 1: 3 expected, 4 found; missing: 1; extra: 14, 4.",
+	           "pan 2: 2 expected, 0 found; missing: 4 (x2)."});
+	expectall(answer, put("nul", std::string("5 3\0 1\n4 4\n", 11)), count1,
+	          {"pan 1: 3 expected, 2 found; missing: 1."});
+	expectall(answer, put("textend", "5 3 1\x1a\n4 4\n"), count2,
+	          {"pan 2: 2 expected, 0 found; missing: 4 (x2)."});
 }
+
+/* n distinct weights of len bytes from 128 to 255, from seed. */
+std::vector<std::string>
+highwords(size_t n, size_t len, unsigned seed)
+{
+	std::mt19937 r(seed);
+	std::vector<std::string> w(n);
+	for (std::string &x : w)
+		for (size_t i = 0; i < len; i++)
+			x += static_cast<char>(128 + r() % 128);
+	return w;
+}
+
+std::string
+joined(const std::vector<std::string> &w)
+{
+	std::string s;
+	for (const std::string &x : w)
+		s += (s.empty() ? "" : " ") + x;
+	return s;
+}
+
+/*
+ * Wrong answers whose jury's lines would each be longer than a judge
+ * shows: many distinct long weights of high bytes, each of them four
+ * bytes shown, on both pans and in both lists, with the longest verdict
+ * line and with a cut output line.
+ */
+struct screencase {
+	std::string name;
+	std::string correct;
+	std::string test;
+};
+
+void
+PrintTo(const screencase &c, std::ostream *os)
+{
+	*os << c.name;
+}
+
+std::vector<screencase>
+screencases()
+{
+	const auto a = highwords(200, 64, 1), b = highwords(200, 64, 2);
+	const auto c = highwords(505, 64, 3), d = highwords(200, 64, 4);
+	const auto e = highwords(30, 1000, 5), f = highwords(30, 1000, 6);
+	return {
+	    {"countsandacutline", joined(a) + "\n" + joined(b) + "\n",
+	     joined(c) + "\n" + joined(d) + "\n"},
+	    {"longestverdictline", joined(a) + "\n" + joined(b) + "\n",
+	     joined(c).substr(0, 200 * 65 - 1) + "\n" + joined(d) + "\n"},
+	    {"secondpan", "1\n" + joined(e) + "\n", "1\n" + joined(f) + "\n"},
+	    {"manyshortoneachside",
+	     joined(highwords(8000, 3, 7)) + "\n" +
+	         joined(highwords(8000, 3, 8)) + "\n",
+	     joined(highwords(8000, 3, 9)) + "\n" +
+	         joined(highwords(8000, 3, 10)) + "\n"},
+	};
+}
+
+class screentest : public frontendtest,
+                   public testing::WithParamInterface<screencase>
+{
+};
+
+/*
+ * The whole message fits in the 2,000 bytes that DOMjudge shows, and so
+ * does CMS's admin text, its lines joined with spaces as CMS joins them;
+ * every pan that differs still has its line, each ending in a full stop,
+ * so that joined, each pan's part still shows where it ends.
+ */
+TEST_P(screentest, jurymessagefitsajudgesscreen)
+{
+	const screencase &c = GetParam();
+	if (!linuxjudges)
+		GTEST_SKIP() << "Kattis and CMS run on Linux only";
+	const std::string correct = put("correct.out", c.correct);
+	const std::string test = put("test.out", c.test);
+	const model::verdict want = model::judge(slurp(correct), slurp(test));
+	expectall(correct, test, want.jury, want.explanation);
+
+	const fs::path feedback = dir / "feedback";
+	fs::create_directory(feedback);
+	exec(kattisbin, {input, correct, feedback.string()}, test);
+	const std::string message = slurp(feedback / "judgemessage.txt");
+	EXPECT_LE(message.size(), 2000U);
+
+	std::string admin;
+	const std::string cms = exec(cmsbin, {input, correct, test}).err;
+	EXPECT_LE(cms.size(), 2000U);
+	std::istringstream err(cms);
+	const std::string tag = "ADMIN_MESSAGE:";
+	size_t lines = 0;
+	for (std::string l; std::getline(err, l);) {
+		if (l.rfind(tag, 0) != 0)
+			continue;
+		l = l.substr(l.find_first_not_of(' ', tag.size()));
+		EXPECT_EQ(l.back(), '.') << l;
+		admin += (admin.empty() ? "" : " ") + l;
+		lines++;
+	}
+	EXPECT_LE(admin.size(), 2000U);
+	EXPECT_EQ(lines, want.explanation.size());
+	for (size_t i = 1; i < want.explanation.size(); i++) {
+		const std::string &next = want.explanation[i];
+		EXPECT_NE(admin.find(". " + next.substr(0, next.find(':') + 1)),
+		          std::string::npos)
+		    << next;
+	}
+	for (const std::string &l : want.explanation)
+		if (l.rfind("pan ", 0) == 0 &&
+		    l.find("; ") != std::string::npos) {
+			EXPECT_NE(l.find("more"), std::string::npos) << l;
+		}
+}
+
+INSTANTIATE_TEST_SUITE_P(jury, screentest, testing::ValuesIn(screencases()),
+                         [](const testing::TestParamInfo<screencase> &i) {
+	                         return i.param.name;
+                         });
 
 /* A wrong answer and what the jury alone is told of it. */
 struct whycase {
@@ -228,8 +359,8 @@ whycases()
 	         "\n" + replaced(weights(80), {{"w10", "w11"}}) + "\n",
 	     content1("a1"),
 	     {"pan 1: 80 expected, 80 found; missing: w05, w06, w70; extra: a1 "
-	      "(x2), zz",
-	      "pan 2: 80 expected, 80 found; missing: w10; extra: w11"}},
+	      "(x2), zz.",
+	      "pan 2: 80 expected, 80 found; missing: w10; extra: w11."}},
 	    {"manyweightsallchanged",
 	     weights(80) + "\n\n",
 	     weights(80, 'v') + "\n\n",
@@ -237,116 +368,116 @@ whycases()
 	     {"pan 1: 80 expected, 80 found; missing: w00, w01, w02, w03, "
 	      "w04, w05, w06, w07, w08, w09, ... and 70 more; extra: v00, "
 	      "v01, v02, v03, v04, v05, v06, v07, v08, v09, ... and 70 "
-	      "more"}},
+	      "more."}},
 	    {"missingonly",
 	     "1 2 3\n\n",
 	     "3 1\n\n",
 	     count1,
-	     {"pan 1: 3 expected, 2 found; missing: 2"}},
+	     {"pan 1: 3 expected, 2 found; missing: 2."}},
 	    {"extraonly",
 	     "1\n\n",
 	     "1 1\n\n",
 	     count1,
-	     {"pan 1: 1 expected, 2 found; extra: 1"}},
+	     {"pan 1: 1 expected, 2 found; extra: 1."}},
 	    {"bothwithmultiplicities",
 	     "1 2 2 2 5 9\n\n",
 	     "3 5 7 1 3 9\n\n",
 	     content1("3"),
 	     {"pan 1: 6 expected, 6 found; missing: 2 (x3); extra: 3 (x2), "
-	      "7"}},
+	      "7."}},
 	    {"expectedtwicegivenonce",
 	     "4 4 6\n\n",
 	     "4 6 6\n\n",
 	     content1("6"),
-	     {"pan 1: 3 expected, 3 found; missing: 4; extra: 6"}},
+	     {"pan 1: 3 expected, 3 found; missing: 4; extra: 6."}},
 	    {"secondpancontents",
 	     "1\n3 4\n",
 	     "1\n4 5\n",
 	     content2,
-	     {"pan 2: 2 expected, 2 found; missing: 3; extra: 5"}},
+	     {"pan 2: 2 expected, 2 found; missing: 3; extra: 5."}},
 	    {"secondpancountonly",
 	     "1 2\n3\n",
 	     "2 1\n3 3\n",
 	     count2,
-	     {"pan 2: 1 expected, 2 found; extra: 3"}},
+	     {"pan 2: 1 expected, 2 found; extra: 3."}},
 	    {"bothpans",
 	     "1 2\n3\n",
 	     "1\n3 4\n",
 	     count1,
-	     {"pan 1: 2 expected, 1 found; missing: 2",
-	      "pan 2: 1 expected, 2 found; extra: 4"}},
+	     {"pan 1: 2 expected, 1 found; missing: 2.",
+	      "pan 2: 1 expected, 2 found; extra: 4."}},
 	    {"pansswapped",
 	     "1 2\n3\n",
 	     "3\n1 2\n",
 	     count1,
-	     {"pan 1: 2 expected, 1 found; missing: 1, 2; extra: 3",
-	      "pan 2: 1 expected, 2 found; missing: 3; extra: 1, 2"}},
+	     {"pan 1: 2 expected, 1 found; missing: 1, 2; extra: 3.",
+	      "pan 2: 1 expected, 2 found; missing: 3; extra: 1, 2."}},
 	    {"tenweightsallshown",
 	     weights(10) + "\n\n",
 	     "\n\n",
 	     count1,
 	     {"pan 1: 10 expected, 0 found; missing: w00, w01, w02, w03, "
-	      "w04, w05, w06, w07, w08, w09"}},
+	      "w04, w05, w06, w07, w08, w09."}},
 	    /* A pan matched word by word, against none or one. */
 	    {"manyweightsagainstnone",
 	     weights(80) + "\n\n",
 	     "\n\n",
 	     count1,
 	     {"pan 1: 80 expected, 0 found; missing: w00, w01, w02, w03, "
-	      "w04, w05, w06, w07, w08, w09, ... and 70 more"}},
+	      "w04, w05, w06, w07, w08, w09, ... and 70 more."}},
 	    {"manyweightsagainstone",
 	     weights(80) + "\n\n",
 	     "w03\n\n",
 	     count1,
 	     {"pan 1: 80 expected, 1 found; missing: w00, w01, w02, w04, "
-	      "w05, w06, w07, w08, w09, w10, ... and 69 more"}},
+	      "w05, w06, w07, w08, w09, w10, ... and 69 more."}},
 	    {"elevenweightscut",
 	     weights(11) + "\n\n",
 	     "\n\n",
 	     count1,
 	     {"pan 1: 11 expected, 0 found; missing: w00, w01, w02, w03, "
-	      "w04, w05, w06, w07, w08, w09, ... and 1 more"}},
+	      "w04, w05, w06, w07, w08, w09, ... and 1 more."}},
 	    {"manyweightscut",
 	     "\n" + weights(40) + "\n",
 	     "\nw05 w05 w05 " + weights(40) + "\n",
 	     count2,
-	     {"pan 2: 40 expected, 43 found; extra: w05 (x3)"}},
+	     {"pan 2: 40 expected, 43 found; extra: w05 (x3)."}},
 	    {"hostilebytes",
 	     "\x01"
 	     "a \\ ok\n\n",
 	     "ok \xff b%\n\n",
 	     content1("b%"),
 	     {"pan 1: 3 expected, 3 found; missing: \\x01a, \\x5c; extra: "
-	      "b%, \\xff"}},
+	      "b%, \\xff."}},
 	    {"longweights",
 	     longword + " " + std::string(64, 'z') + "\n\n",
 	     x50 + "\n\n",
 	     count1,
 	     {"pan 1: 2 expected, 1 found; missing: " + std::string(32, 'x') +
 	      "..." + std::string(32, 'y') + ", " + std::string(64, 'z') +
-	      "; extra: " + x50}},
+	      "; extra: " + x50 + "."}},
 	    {"longweightsdifferingattheirend",
 	     x50 + y49 + "a\n\n",
 	     x50 + y49 + "b\n\n",
 	     content1(x50 + std::string(14, 'y') + "..."),
 	     {"pan 1: 1 expected, 1 found; missing: " + std::string(32, 'x') +
 	      "..." + std::string(31, 'y') + "a; extra: " +
-	      std::string(32, 'x') + "..." + std::string(31, 'y') + "b"}},
+	      std::string(32, 'x') + "..." + std::string(31, 'y') + "b."}},
 	    {"outputfirstlinecuttwice",
 	     "1\n2\n",
 	     line(70000) + "\n",
 	     count1,
-	     {"pan 1: 1 expected, 16383 found; missing: 1; extra: 7 (x16383)",
-	      "pan 2: 1 expected, 16383 found; missing: 2; extra: 7 (x16383)",
+	     {"pan 1: 1 expected, 16383 found; missing: 1; extra: 7 (x16383).",
+	      "pan 2: 1 expected, 16383 found; missing: 2; extra: 7 (x16383).",
 	      "output line 1 is longer than one read (32,766 characters): "
-	      "its tail was judged as pan 2, and line 2 was not read"}},
+	      "its tail was judged as pan 2, and line 2 was not read."}},
 	    {"outputsecondlinecut",
 	     "1\n2\n",
 	     "1\n" + line(32767) + "\n",
 	     count2,
-	     {"pan 2: 1 expected, 16383 found; missing: 2; extra: 7 (x16383)",
+	     {"pan 2: 1 expected, 16383 found; missing: 2; extra: 7 (x16383).",
 	      "output line 2 is longer than one read (32,766 characters): "
-	      "its tail was not read"}},
+	      "its tail was not read."}},
 	};
 }
 

@@ -187,19 +187,19 @@ safe(const std::string &word)
 	                        : escaped(word);
 }
 
-/* A weight in an explanation: a long one by its first and last 32. */
+/* A weight in an explanation: a long one by its first and last k bytes. */
 inline std::string
-shown(const std::string &word)
+shown(const std::string &word, size_t k)
 {
-	if (word.size() <= 64)
+	if (word.size() <= 2 * k)
 		return escaped(word);
-	return escaped(word.substr(0, 32)) + "..." +
-	       escaped(word.substr(word.size() - 32));
+	return escaped(word.substr(0, k)) + "..." +
+	       escaped(word.substr(word.size() - k));
 }
 
-/* The weights of a that b lacks, each once with its count, the first ten. */
-inline std::string
-lacking(const std::string &label, const words &a, const words &b)
+/* The weights of a that b lacks, each once with how many, in order. */
+inline std::vector<std::pair<std::string, int>>
+lacking(const words &a, const words &b)
 {
 	std::map<std::string, int> left;
 	for (const std::string &w : a)
@@ -207,48 +207,113 @@ lacking(const std::string &label, const words &a, const words &b)
 	for (const std::string &w : b)
 		if (left.count(w) != 0)
 			left[w]--;
-	std::vector<std::string> items;
+	std::vector<std::pair<std::string, int>> items;
 	for (const auto &[w, n] : left)
 		if (n > 0)
-			items.push_back(
-			    shown(w) +
-			    (n > 1 ? " (x" + std::to_string(n) + ")" : ""));
-	if (items.empty())
-		return "";
-	std::string s = label;
-	for (size_t i = 0; i < items.size() && i < 10; i++)
-		s += (i > 0 ? ", " : "") + items[i];
-	if (items.size() > 10)
-		s += ", ... and " + std::to_string(items.size() - 10) + " more";
-	return s;
+			items.emplace_back(w, n);
+	return items;
 }
 
+/*
+ * The jury's lines after a verdict line of verdictlen bytes: one for each
+ * pan that differs, its counts and then what it misses and has too many
+ * of, and one for a cut output line, each ending in a full stop. The
+ * message, every line led by CMS's 15-byte lead, stays within 2,000
+ * bytes: the counts and the note always, and each list of weights, in
+ * turn, an even share of what room is left (the rest of a share goes on
+ * to the next), showing as many of its first ten weights as fit, a long
+ * one by its first and last 32 bytes, or 16, 8 or 4 where those would
+ * not fit.
+ */
 inline words
-explain(const answer &g, const answer &t)
+explain(const answer &g, const answer &t, size_t verdictlen)
 {
-	words lines;
+	struct list {
+		std::string label;
+		std::vector<std::pair<std::string, int>> items;
+	};
+	struct line {
+		std::string head;
+		std::vector<list> lists;
+	};
+	std::vector<line> lines;
 	for (int p = 0; p < 2; p++) {
 		words a = g.pan[p], b = t.pan[p];
 		std::sort(a.begin(), a.end());
 		std::sort(b.begin(), b.end());
 		if (a == b)
 			continue;
-		lines.push_back("pan " + std::to_string(p + 1) + ": " +
-		                std::to_string(a.size()) + " expected, " +
-		                std::to_string(b.size()) + " found" +
-		                lacking("; missing: ", a, b) +
-		                lacking("; extra: ", b, a));
+		lines.push_back({"pan " + std::to_string(p + 1) + ": " +
+		                     std::to_string(a.size()) + " expected, " +
+		                     std::to_string(b.size()) + " found",
+		                 {{"; missing: ", lacking(a, b)},
+		                  {"; extra: ", lacking(b, a)}}});
 	}
 	const std::string longer =
 	    " is longer than one read (32,766 characters): ";
+	std::string note;
 	if (t.cut[0])
-		lines.push_back("output line 1" + longer +
-		                "its tail was judged as pan 2, and line 2 was "
-		                "not read");
+		note = "output line 1" + longer +
+		       "its tail was judged as pan 2, and line 2 was not read.";
 	else if (t.cut[1])
-		lines.push_back("output line 2" + longer +
-		                "its tail was not read");
-	return lines;
+		note = "output line 2" + longer + "its tail was not read.";
+
+	size_t used = verdictlen + 1, lists = 0;
+	for (const line &l : lines) {
+		used += 15 + l.head.size() + 2;
+		for (const list &q : l.lists) {
+			if (q.items.empty())
+				continue;
+			used += q.label.size() +
+			        (", ... and " + std::to_string(q.items.size()) +
+			         " more")
+			            .size();
+			lists++;
+		}
+	}
+	if (!note.empty())
+		used += 15 + note.size() + 1;
+	size_t room = used < 2000 ? 2000 - used : 0;
+
+	words out;
+	for (const line &l : lines) {
+		std::string s = l.head;
+		for (const list &q : l.lists) {
+			if (q.items.empty())
+				continue;
+			size_t share = room / lists--;
+			room -= share;
+			s += q.label;
+			size_t i = 0;
+			for (; i < q.items.size() && i < 10; i++) {
+				const auto &[w, n] = q.items[i];
+				auto item = [&, &w = w, &n = n](size_t k) {
+					return (i > 0 ? ", " : "") +
+					       shown(w, k) +
+					       (n > 1 ? " (x" +
+					                    std::to_string(n) +
+					                    ")"
+					              : "");
+				};
+				size_t k = 32;
+				while (item(k).size() > share && k > 4)
+					k /= 2;
+				if (item(k).size() > share)
+					break;
+				share -= item(k).size();
+				s += item(k);
+			}
+			if (i < q.items.size())
+				s += (i > 0 ? ", ... and " : "... and ") +
+				     std::to_string(q.items.size() - i) +
+				     " more";
+			room += share;
+		}
+		out.push_back(s + ".");
+	}
+	if (!note.empty())
+		out.push_back(note);
+	return out;
 }
 
 /* Why the front ends refuse a correct answer, or nothing. */
@@ -293,7 +358,8 @@ judge(const std::string &correct, const std::string &test)
 	const std::string ok = "<VERIFICATOR> CORECT!";
 	auto wrong = [&](const std::string &line, const std::string &sl) {
 		return verdict{line, 1, jury.empty() ? sl : jury,
-		               jury.empty() ? explain(g, t) : words{}};
+		               jury.empty() ? explain(g, t, sl.size())
+		                            : words{}};
 	};
 
 	if (g1.size() != t1.size())

@@ -145,7 +145,7 @@ TEST_F(paralleltest, everyprogramwriteswholelines)
 	                 {{{cmsbin, in, a, ok}, right + "\n"},
 	                  {{cmsbin, in, a, n1},
 	                   count1 + "\nADMIN_MESSAGE: pan 1: 3 expected, 2 "
-	                            "found; missing: 5\n"},
+	                            "found; missing: 5.\n"},
 	                  {{cmsbin, in, none, ok}, badgood + "\n"}},
 	                 2);
 	expectlineswhole(
