@@ -26,6 +26,11 @@ static std::uint16_t inuse[maxwords];
  * table, one-byte words with a few of two (onebyteodd) cost 88% more. */
 static std::int16_t twobytes[1 << 16];
 
+/* Whether the pan counted has words of one or two bytes: without them
+ * twobytes is left empty, and a count that gives way on the crowded lines
+ * of three-byte words (crowded) empties it at 7% of the run's cost. */
+static bool twobytewords;
+
 /*
  * A count whose searches pass over more than this many slots each, on
  * average, gives way to the sort, whatever the words. Words that go to the
@@ -172,6 +177,7 @@ countwords(const pan &g, int n)
 		std::uint64_t h = v & (z - 1);
 		if (h <= 0xffff) {
 			twobytes[h]++;
+			twobytewords = true;
 			continue;
 		}
 		unsigned k = z == 0 ? findlong(g, g.text + x, h)
@@ -227,8 +233,9 @@ takewords(const pan &g, pan &t, int n)
 static void
 cleartables(const pan &g, int n, int used, bool all)
 {
-	for (int i = 0; i < n && all; i++)
+	for (int i = 0; i < n && all && twobytewords; i++)
 		twobytes[headof(wordat(g, i)) & 0xffff] = 0;
+	twobytewords = false;
 	for (int i = 0; i < used; i++) {
 		places[inuse[i]] = 0;
 		unmatched[inuse[i]] = 0;
