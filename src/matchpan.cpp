@@ -383,8 +383,12 @@ tallypans(const pan &g, int ng, pan &t, int nt, tally &d)
 	starttable(ng);
 	int used = countwords(g, ng);
 	if (steps <= limit) {
-		/* A slot more a word of t, for those that are not g's. */
-		starttake(nt);
+		/* Two slots more a word of t, for those that are not g's:
+		 * a search for a word not there passes fewer on average in
+		 * a table two fifths full. With one, an output of words that
+		 * pass through the table's filled slots (throughfilledkattis)
+		 * gives way to the sort and costs 43% more. */
+		starttake(2 * nt);
 		extras = takewords(g, t, nt);
 	}
 	if (steps > limit) {

@@ -231,8 +231,8 @@ class pairs
 		model::words c = crowd(bits, (1 << bits) / 3, k, crowdlen());
 		g.insert(g.end(), c.begin(), c.end());
 		t = g;
-		for (size_t i = 0, n = g.size() / (k - 1) + 1 + pick(3); i < n;
-		     i++)
+		for (size_t i = 0, n = 2 * g.size() / (k - 1) + 1 + pick(3);
+		     i < n; i++)
 			t[pick(g.size() - k)] = c.back();
 	}
 

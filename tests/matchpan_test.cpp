@@ -381,10 +381,10 @@ class crowdtest : public testing::TestWithParam<std::tuple<crowdcase, int>>
 /*
  * The count gives way to the sort once it passes over more slots than the
  * pan has words. The take of the same words passes over as many as the
- * count did, and the tally gives way once it passes over as many more
- * again as the pan has words. The words too many are sorted, so no choice of
- * them makes the tally give way. Up to each limit the answers are exact,
- * and past it the tables are left empty.
+ * count did, and the tally gives way once it passes over twice as many
+ * more again as the pan has words. The words too many are sorted, so no choice
+ * of them makes the tally give way. Up to each limit the answers are exact, and
+ * past it the tables are left empty.
  */
 TEST_P(crowdtest, givesupatitslimitsandnosooner)
 {
@@ -428,8 +428,8 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(
             crowdcase{"countatlimit", 66, 12, 0, 0, 0, false, matched},
             crowdcase{"countpastlimit", 65, 12, 0, 0, 0, true, untold},
-            crowdcase{"takeatlimit", 66, 12, 6, 0, 0, false, differs},
-            crowdcase{"takepastlimit", 66, 12, 7, 0, 0, false, untold},
+            crowdcase{"takeatlimit", 66, 12, 12, 0, 0, false, differs},
+            crowdcase{"takepastlimit", 66, 12, 13, 0, 0, false, untold},
             crowdcase{"crowdingextra", 66, 11, 0, 6, 2, false, differs}),
         testing::Values(3, 8)),
     [](const testing::TestParamInfo<std::tuple<crowdcase, int>> &i) {
