@@ -4,15 +4,6 @@
 #include "compare.h"
 #include "word8.h"
 
-/* Puts a pan in byte order, once. */
-void
-sortonce(pan &s, int n)
-{
-	if (!s.sorted)
-		sortpan(s, n);
-	s.sorted = true;
-}
-
 /* Pans of fewer words than this are sorted, as their words are matched
  * at no less cost. */
 constexpr int matchedwords = 64;
@@ -141,8 +132,10 @@ samepans(pan &g, int ng, pan &t, int nt, tally &d)
 		if (m != untold)
 			return m == matched;
 	}
-	sortonce(g, ng);
-	sortonce(t, nt);
+	sortpan(g, ng);
+	sortpan(t, nt);
+	g.sorted = true;
+	t.sorted = true;
 	if (ng == nt && sortedsame(g, t, ng)) {
 		d.missing.distinct = 0;
 		d.extra.distinct = 0;

@@ -48,7 +48,6 @@ int tablebits(int n);
 int homeslot(const char *w, int bits);
 match tallypans(const pan &g, int ng, pan &t, int nt, tally &d);
 const char *firstwrong(const pan &t, int n, const tally &d);
-void sortonce(pan &s, int n);
 bool samepans(pan &g, int ng, pan &t, int nt, tally &d);
 
 #endif

@@ -45,10 +45,8 @@ safelen(const char *s, std::size_t n)
 {
 	std::size_t len = 0;
 
-	for (std::size_t i = 0; i < n; i++) {
-		auto c = static_cast<unsigned char>(s[i]);
-		len += c > 0x20 && c < 0x7f && c != '\\' ? 1 : 4;
-	}
+	for (std::size_t i = 0; i < n; i++)
+		len += plainbyte(static_cast<unsigned char>(s[i])) ? 1 : 4;
 	return len;
 }
 

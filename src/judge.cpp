@@ -24,7 +24,7 @@ readanswer(const char *path, pan &a, std::int16_t &na, pan &b, std::int16_t &nb,
 	na = parseline(f, a);
 	nb = parseline(f, b);
 	if (cutoff != nullptr)
-		*cutoff = f.endline != 0 && wordscutoff(f) ? f.endline : 0;
+		*cutoff = cutoffline(f);
 	textclose(f);
 	return !f.failed;
 }

@@ -33,6 +33,14 @@ bool askedversion(int argc, char *argv[]);
 bool showversion(const char *name);
 void ignoresignals();
 
+/* Whether addsafe shows byte c as it is: printable ASCII but the
+ * backslash; any other is shown as \xHH. */
+inline bool
+plainbyte(unsigned char c)
+{
+	return c > 0x20 && c < 0x7f && c != '\\';
+}
+
 void addsafe(outline &o, const char *s, std::size_t n);
 void addverdict(outline &o, const judgement &j, bool safe);
 void addexplanation(outline &o, const judgement &j, const char *lead);

@@ -130,7 +130,7 @@ static bool
 anyword(const char *p, int n)
 {
 	for (int i = 0; i < n; i++)
-		if (p[i] != '\0' && p[i] != ' ' && (p[i] < '\t' || p[i] > '\r'))
+		if (wordbyte(p[i]))
 			return true;
 	return false;
 }

@@ -229,42 +229,39 @@ textline(textfile &f, char *line, int &len)
 	return !whole && len == linemax && moretext(f);
 }
 
-static bool
-blank(char c)
-{
-	return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 /*
- * Whether a character of code 26 ended the text before a weight: on its
- * own line, or on the next if it stood on line 1, as far as two reads
- * would take. A NUL ends its line's weights here as in a read.
+ * The line on which a character of code 26 ended the text before a
+ * weight, or none (0): a weight on its own line, or on the next if it
+ * stood on line 1, as far as two reads would take. A NUL ends its line's
+ * weights here as in a read.
  */
-bool
-wordscutoff(textfile &f)
+int
+cutoffline(textfile &f)
 {
 	bool nul = false;
 
+	if (f.endline == 0)
+		return 0;
 	/* Past the character that ended the text. */
 	f.pos = f.len + 1;
 	f.len = f.got;
 	for (int line = f.endline, left = 2 * linemax; left > 0; left--) {
 		if (f.pos == f.len && readmore(f) <= 0)
-			return false;
+			return 0;
 		char c = f.buf[f.pos++];
 		if (c == '\n') {
 			if (++line > 2)
-				return false;
+				return 0;
 			nul = false;
 		} else if (c == textend) {
-			return false;
+			return 0;
 		} else if (c == '\0') {
 			nul = true;
-		} else if (!nul && !blank(c)) {
-			return true;
+		} else if (!nul && wordbyte(c)) {
+			return f.endline;
 		}
 	}
-	return false;
+	return 0;
 }
 
 void

@@ -27,10 +27,18 @@ struct textfile {
 	char buf[1 << 15];
 };
 
+/* Whether c can be a weight's byte: neither a NUL nor one of the six
+ * blanks, space and tab to carriage return. */
+inline bool
+wordbyte(char c)
+{
+	return c != '\0' && c != ' ' && (c < '\t' || c > '\r');
+}
+
 int openfile(const char *path);
 void textopen(textfile &f, int fd);
 bool textline(textfile &f, char *line, int &len);
-bool wordscutoff(textfile &f);
+int cutoffline(textfile &f);
 void textclose(textfile &f);
 
 /* The reads' helpers that the writes and the sort use too. */

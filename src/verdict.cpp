@@ -41,7 +41,7 @@ addsafe(outline &o, const char *s, std::size_t n)
 
 	for (std::size_t i = 0; i < n; i++) {
 		unsigned c = p[i];
-		if (c > 0x20 && c < 0x7f && c != '\\') {
+		if (plainbyte(p[i])) {
 			char b = static_cast<char>(c);
 			addn(o, &b, 1);
 		} else {
