@@ -43,16 +43,6 @@ longrunend(const pan &s, int i, int n)
 	return hi;
 }
 
-/* The same, for a run that is most often one word: that costs one
- * comparison, and no call. */
-static inline int
-runend(const pan &s, int i, int n)
-{
-	if (i + 1 == n || !sameword(wordat(s, i + 1), wordat(s, i)))
-		return i + 1;
-	return longrunend(s, i, n);
-}
-
 /* Four places of a list as one number. */
 static std::uint64_t
 load4(const std::uint16_t *w)
@@ -93,27 +83,98 @@ sortedsame(const pan &a, const pan &b, int n)
 	return true;
 }
 
+/* Whether words i and j of s, whose keys as keyat makes them are ki and
+ * kj, are one word. */
+static inline bool
+samekeyed(const pan &s, int i, std::uint64_t ki, int j, std::uint64_t kj)
+{
+	return ki == kj && ((ki & 0xff) == 0 ||
+	                    sameword(wordat(s, i) + 8, wordat(s, j) + 8));
+}
+
+/*
+ * Where the run of words equal to word i of the sorted s, of n words,
+ * ends, key being word i's key; key is made that of the word after the
+ * run. Each word's key is taken once, for the run it ends and the one it
+ * starts: compared word by word instead, a wrong answer that differs in
+ * every word costs 5% more in the Kattis program (alldifferkattis), and
+ * 12% more against a crowded correct answer (crowdeddifferkattis).
+ */
+static inline int
+runafter(const pan &s, int n, int i, std::uint64_t &key)
+{
+	if (i + 1 == n)
+		return n;
+	std::uint64_t next = keyat(wordat(s, i + 1));
+	if (s.word[i + 1] != s.word[i] && !samekeyed(s, i, key, i + 1, next)) {
+		key = next;
+		return i + 1;
+	}
+	int end = longrunend(s, i, n);
+	if (end < n)
+		key = keyat(wordat(s, end));
+	return end;
+}
+
+/* The order of word i of g and word k of t, whose keys are ki and kk, as
+ * mycmp gives it. */
+static inline int
+keyorder(const pan &g, int i, std::uint64_t ki, const pan &t, int k,
+         std::uint64_t kk)
+{
+	if (ki != kk)
+		return ki < kk ? -1 : 1;
+	if ((ki & 0xff) == 0)
+		return 0;
+	return mycmp(wordat(g, i) + 8, wordat(t, k) + 8);
+}
+
+/* Counts into s the words of the sorted t from word i to word n, a run of
+ * one word at a time, key being word i's. */
+static void
+runsfrom(surplus &s, const pan &t, int i, int n, std::uint64_t key)
+{
+	for (int end; i < n; i = end) {
+		end = runafter(t, n, i, key);
+		keepnext(s, wordat(t, i), end - i);
+	}
+}
+
+/* Counts into s the first n words of the sorted t, a run of one word at a
+ * time. */
+void
+keepruns(surplus &s, const pan &t, int n)
+{
+	if (n > 0)
+		runsfrom(s, t, 0, n, keyat(wordat(t, 0)));
+}
+
 /* What the sorted pans g and t, of ng and nt words, lack of each other,
  * merged a run of equal words at a time; each list gets its words in byte
  * order. */
 static void
 mergepans(const pan &g, int ng, const pan &t, int nt, tally &d)
 {
+	int i = 0, k = 0;
+	std::uint64_t ki = ng > 0 ? keyat(wordat(g, 0)) : 0;
+	std::uint64_t kk = nt > 0 ? keyat(wordat(t, 0)) : 0;
+
 	d.missing.distinct = 0;
 	d.extra.distinct = 0;
-	for (int i = 0, k = 0; i < ng || k < nt;) {
-		int c = i == ng   ? 1
-		        : k == nt ? -1
-		                  : mycmp(wordat(g, i), wordat(t, k));
-		int ie = c <= 0 ? runend(g, i, ng) : i;
-		int ke = c >= 0 ? runend(t, k, nt) : k;
+	while (i < ng && k < nt) {
+		const char *a = wordat(g, i), *b = wordat(t, k);
+		int c = keyorder(g, i, ki, t, k, kk);
+		int ie = c <= 0 ? runafter(g, ng, i, ki) : i;
+		int ke = c >= 0 ? runafter(t, nt, k, kk) : k;
 		if (ie - i > ke - k)
-			keepnext(d.missing, wordat(g, i), (ie - i) - (ke - k));
+			keepnext(d.missing, a, (ie - i) - (ke - k));
 		if (ke - k > ie - i)
-			keepnext(d.extra, wordat(t, k), (ke - k) - (ie - i));
+			keepnext(d.extra, b, (ke - k) - (ie - i));
 		i = ie;
 		k = ke;
 	}
+	runsfrom(d.missing, g, i, ng, ki);
+	runsfrom(d.extra, t, k, nt, kk);
 }
 
 /*

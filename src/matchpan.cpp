@@ -358,19 +358,6 @@ keepleft(surplus &s, int left, const pan &g, int n, int used)
 	keepoffered(l, s);
 }
 
-/* Counts into s the first n words of t, in byte order, a run of one word
- * at a time. */
-static void
-keepruns(surplus &s, const pan &t, int n)
-{
-	for (int i = 0, end; i < n; i = end) {
-		for (end = i + 1;
-		     end < n && sameword(wordat(t, end), wordat(t, i)); end++)
-			;
-		keepnext(s, wordat(t, i), end - i);
-	}
-}
-
 /*
  * What the pans g and t, of ng and nt words, lack of each other, counted
  * as the match counts: matched, differs, or untold once the count's or
