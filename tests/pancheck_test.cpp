@@ -78,6 +78,8 @@ judgecases()
 	     numbers(16383, 2) + "\n", right},
 	    {"longwordscomparedwhole", w + "1 " + w + "3\n",
 	     w + "3 " + w + "2\n", content1(w + "2")},
+	    {"runsofwordssharingeightbytes", "abcdefgh1 abcdefgh2\n",
+	     "abcdefgh1 abcdefgh1\n", content1("abcdefgh1")},
 	    {"wordendsafterfirsteightbytes", "abcdefgh abcdefgh\n",
 	     "abcdefgh abcdefghi\n", content1("abcdefghi")},
 	    {"highbitpastword", "abc x\n", "x abc\x80\n", content1("abc\x80")},
