@@ -149,17 +149,40 @@ split(pan &s, const wordgroup &g, parts &p)
 	ended = count[0];
 	p.n = 0;
 	runs.n = 0;
-	auto take = [&](int c) {
+	/* Calls f for each byte that occurs, in order. */
+	auto eachbyte = [&](auto f) {
+		if (g.n >= largegroup) {
+			for (int c = 0; c < 256; c++)
+				if (count[c] != 0)
+					f(c);
+		} else {
+			for (int k = 0; k < 4; k++)
+				for (std::uint64_t m = seen[k]; m != 0;
+				     m &= m - 1)
+					f(k * 64 + __builtin_ctzll(m));
+		}
+	};
+	if (more == 0) {
+		eachbyte([&](int c) {
+			std::fill(w + sum, w + sum + count[c], one[c]);
+			sum += count[c];
+			count[c] = 0;
+			endafter[c] = 0;
+		});
+		return false;
+	}
+	eachbyte([&](int c) {
 		int k = count[c];
 		/* The words that end at g.d are all one, wherever they go. */
 		int e = c == 0 ? 0 : endafter[c];
 		count[c] = 0;
 		endafter[c] = 0;
-		if (more == 0) {
-			std::fill(w + sum, w + sum + k, one[c]);
-		} else {
-			next[0][c] = sum;
-			next[1][c] = sum + e;
+		next[0][c] = sum;
+		next[1][c] = sum + e;
+		/* A part of one word, as most are past the first byte,
+		 * needs neither; tested for first, the Kattis program costs
+		 * 1.3% less when every weight differs (alldifferkattis). */
+		if (k > 1) {
 			if (e > 1) {
 				runs.start[runs.n] = sum;
 				runs.size[runs.n++] = e;
@@ -170,18 +193,7 @@ split(pan &s, const wordgroup &g, parts &p)
 			}
 		}
 		sum += k;
-	};
-	if (g.n >= largegroup) {
-		for (int c = 0; c < 256; c++)
-			if (count[c] != 0)
-				take(c);
-	} else {
-		for (int k = 0; k < 4; k++)
-			for (std::uint64_t m = seen[k]; m != 0; m &= m - 1)
-				take(k * 64 + __builtin_ctzll(m));
-	}
-	if (more == 0)
-		return false;
+	});
 #pragma GCC unroll 4
 	for (int i = 0; i < g.n; i++) {
 		std::uint16_t x = w[i];
