@@ -54,7 +54,7 @@ bench highbytesexplained "at most 2,500,000" 43 \
 kattis() { echo "$bin/pancheck-kattis $dir/none $dir/$1.ans $dir/feedback"; }
 crafted=(crowded crowdedkattis alldiffer alldifferkattis alldiffercms
 	craftedoutput crowdedextra crowdedextrakattis throughfilled
-	throughfilledkattis chainkattis)
+	throughfilledkattis chainkattis crowdeddiffer crowdeddifferkattis)
 bench crowded "at most 5,000,000" 0 "$pc $dir/crowded.ans $dir/crowded.out"
 bench crowdedkattis "at most 5,000,000" 42 "$(kattis crowded)" \
 	"$dir/crowded.out"
@@ -76,6 +76,10 @@ bench throughfilledkattis "at most 5,000,000" 43 "$(kattis randomanswer)" \
 	"$dir/throughfilled.out"
 bench chainkattis "at most 5,000,000" 43 "$(kattis randomanswer)" \
 	"$dir/chain.out"
+bench crowdeddiffer "at most 5,000,000" 1 \
+	"$pc $dir/crowded.ans $dir/alldiffer.out"
+bench crowdeddifferkattis "at most 5,000,000" 43 "$(kattis crowded)" \
+	"$dir/alldiffer.out"
 bench crs "at most 4 a byte" 0 "$pc $dir/empty.ans $dir/crs.out"
 bench crdense "at most 4 a byte" 1 "$pc $dir/empty.ans $dir/crdense.out"
 bench huge "same as head" 0 "$pc $dir/huge.ans $dir/huge.out"
