@@ -97,8 +97,8 @@ samekeyed(const pan &s, int i, std::uint64_t ki, int j, std::uint64_t kj)
  * ends, key being word i's key; key is made that of the word after the
  * run. Each word's key is taken once, for the run it ends and the one it
  * starts: compared word by word instead, a wrong answer that differs in
- * every word costs 5% more in the Kattis program (alldifferkattis), and
- * 12% more against a crowded correct answer (crowdeddifferkattis).
+ * every word costs 2% more in the Kattis program (alldifferkattis), and
+ * 15% more against a crowded correct answer (crowdeddifferkattis).
  */
 static inline int
 runafter(const pan &s, int n, int i, std::uint64_t &key)
@@ -106,7 +106,7 @@ runafter(const pan &s, int n, int i, std::uint64_t &key)
 	if (i + 1 == n)
 		return n;
 	std::uint64_t next = keyat(wordat(s, i + 1));
-	if (s.word[i + 1] != s.word[i] && !samekeyed(s, i, key, i + 1, next)) {
+	if (!samekeyed(s, i, key, i + 1, next)) {
 		key = next;
 		return i + 1;
 	}
