@@ -162,14 +162,13 @@ mergepans(const pan &g, int ng, const pan &t, int nt, tally &d)
 	d.missing.distinct = 0;
 	d.extra.distinct = 0;
 	while (i < ng && k < nt) {
-		const char *a = wordat(g, i), *b = wordat(t, k);
 		int c = keyorder(g, i, ki, t, k, kk);
 		int ie = c <= 0 ? runafter(g, ng, i, ki) : i;
 		int ke = c >= 0 ? runafter(t, nt, k, kk) : k;
 		if (ie - i > ke - k)
-			keepnext(d.missing, a, (ie - i) - (ke - k));
+			keepnext(d.missing, wordat(g, i), (ie - i) - (ke - k));
 		if (ke - k > ie - i)
-			keepnext(d.extra, b, (ke - k) - (ie - i));
+			keepnext(d.extra, wordat(t, k), (ke - k) - (ie - i));
 		i = ie;
 		k = ke;
 	}
