@@ -163,14 +163,26 @@ mergepans(const pan &g, int ng, const pan &t, int nt, tally &d)
 	d.extra.distinct = 0;
 	while (i < ng && k < nt) {
 		int c = keyorder(g, i, ki, t, k, kk);
-		int ie = c <= 0 ? runafter(g, ng, i, ki) : i;
-		int ke = c >= 0 ? runafter(t, nt, k, kk) : k;
-		if (ie - i > ke - k)
-			keepnext(d.missing, wordat(g, i), (ie - i) - (ke - k));
-		if (ke - k > ie - i)
-			keepnext(d.extra, wordat(t, k), (ke - k) - (ie - i));
-		i = ie;
-		k = ke;
+		if (c < 0) {
+			int e = runafter(g, ng, i, ki);
+			keepnext(d.missing, wordat(g, i), e - i);
+			i = e;
+		} else if (c > 0) {
+			int e = runafter(t, nt, k, kk);
+			keepnext(d.extra, wordat(t, k), e - k);
+			k = e;
+		} else {
+			int ie = runafter(g, ng, i, ki);
+			int ke = runafter(t, nt, k, kk);
+			if (ie - i > ke - k)
+				keepnext(d.missing, wordat(g, i),
+				         (ie - i) - (ke - k));
+			if (ke - k > ie - i)
+				keepnext(d.extra, wordat(t, k),
+				         (ke - k) - (ie - i));
+			i = ie;
+			k = ke;
+		}
 	}
 	runsfrom(d.missing, g, i, ng, ki);
 	runsfrom(d.extra, t, k, nt, kk);
