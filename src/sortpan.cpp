@@ -140,7 +140,7 @@ split(pan &s, const wordgroup &g, parts &p)
 	    reinterpret_cast<const unsigned char *>(s.text) + g.d;
 	std::uint64_t seen[4] = {0, 0, 0, 0};
 	unsigned more;
-	int sum = 0, ended;
+	int sum = 0, ended, endsafter = 0;
 
 	if (g.n >= largegroup)
 		more = countbytes<false>(w, g.n, text, seen);
@@ -179,6 +179,7 @@ split(pan &s, const wordgroup &g, parts &p)
 		endafter[c] = 0;
 		next[0][c] = sum;
 		next[1][c] = sum + e;
+		endsafter += e;
 		/* A part of one word, as most are past the first byte,
 		 * needs neither; tested for first, the Kattis program costs
 		 * 1.3% less when every weight differs (alldifferkattis). */
@@ -194,10 +195,19 @@ split(pan &s, const wordgroup &g, parts &p)
 		}
 		sum += k;
 	});
+	/* Where no word ends right after its byte, as in most groups of
+	 * words of three bytes or more, each goes by its byte alone: by both,
+	 * the sorted crowded lines (crowded) cost 5% more. */
+	if (endsafter == 0) {
 #pragma GCC unroll 4
-	for (int i = 0; i < g.n; i++) {
-		std::uint16_t x = w[i];
-		spare[next[text[x + 1] != 0][text[x]]++] = x;
+		for (int i = 0; i < g.n; i++)
+			spare[next[1][text[w[i]]]++] = w[i];
+	} else {
+#pragma GCC unroll 4
+		for (int i = 0; i < g.n; i++) {
+			std::uint16_t x = w[i];
+			spare[next[text[x + 1] != 0][text[x]]++] = x;
+		}
 	}
 	copybytes(w, spare, sizeof *w * static_cast<std::size_t>(g.n));
 	std::fill(w, w + ended, one[0]);
