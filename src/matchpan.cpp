@@ -236,6 +236,7 @@ cleartables(const pan &g, int n, int used)
 	for (int i = 0; i < n && twobytewords; i++)
 		twobytes[headof(wordat(g, i)) & 0xffff] = 0;
 	twobytewords = false;
+#pragma GCC unroll 4
 	for (int i = 0; i < used; i++) {
 		places[inuse[i]] = 0;
 		unmatched[inuse[i]] = 0;
