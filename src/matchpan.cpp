@@ -243,7 +243,8 @@ takewords(const pan &g, pan &t, int n)
 }
 
 /* Empties both tables of the counts of g's n words, which filled used
- * slots. */
+ * slots, four slots a step: one at a time, a correct answer that crowds
+ * the table (crowded) costs 1% more. */
 static void
 cleartables(const pan &g, int n, int used)
 {
