@@ -93,7 +93,10 @@ static int endafter[256];
 
 /*
  * Counts n words by their byte in text, marking in seen the bytes that
- * occur if asked to; returns nonzero if a word goes on past that byte.
+ * occur if asked to; returns nonzero if a word goes on past that byte. A
+ * small group, marked, is always taken to go on and its words moved:
+ * told, the output where every weight differs against a crowded correct
+ * answer (crowdeddifferkattis) costs 2.4% more.
  */
 template <bool mark>
 static unsigned
@@ -109,23 +112,25 @@ countbytes(const std::uint16_t *w, int n, const unsigned char *text,
 		count[c]++;
 		one[c] = x;
 		endafter[c] += text[x + 1] == 0;
-		/* What follows a word that ends here is not its own; counted,
-		 * it would only cost time. */
-		more |= static_cast<unsigned>(text[x + 1] * c);
-		if constexpr (mark)
+		if constexpr (mark) {
 			seen[c >> 6] |= 1ULL << (c & 63);
+		} else {
+			/* What follows a word that ends here is not its
+			 * own; counted, it would only cost time. */
+			more |= static_cast<unsigned>(text[x + 1] * c);
+		}
 	}
-	return more;
+	return mark ? 1 : more;
 }
 
 /*
- * Puts the words of g in order of their byte at g.d. When every word ends
- * right after that byte, the words of a part are all one word, so each
- * part is filled with one of them and false is returned. Otherwise the
- * words are moved to their parts through spare: in each part, those that
- * end right after its byte come first and are made one word, so that only
- * the others are a group still to sort; those that end at g.d are made one
- * word too.
+ * Puts the words of g in order of their byte at g.d. When every word of a
+ * large group ends right after that byte, the words of a part are all one
+ * word, so each part is filled with one of them and false is returned.
+ * Otherwise the words are moved to their parts through spare: in each
+ * part, those that end right after its byte come first and are made one
+ * word, so that only the others are a group still to sort; those that end
+ * at g.d are made one word too.
  */
 static bool
 split(pan &s, const wordgroup &g, parts &p)
