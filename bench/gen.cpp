@@ -409,6 +409,35 @@ main(int argc, char *argv[])
 	put(dir / "chain.out",
 	    join(falling(chain)) + "\n" + join(falling(chain)) + "\n");
 
+	/* The same made of three-letter words, a to z, which the sort
+	 * takes in three splits and insertion: a right answer whose lines
+	 * end in the crowding words, in falling order; and an output where
+	 * every weight differs, in falling order, against a correct answer
+	 * in random order, as a contestant alone can make it. */
+	std::vector<std::string> letters;
+	for (char x = 'a'; x <= 'z'; x++)
+		for (char y = 'a'; y <= 'z'; y++)
+			for (char z = 'a'; z <= 'z'; z++) {
+				const std::string w = {x, y, z};
+				if (std::find(crowd.begin(), crowd.end(), w) ==
+				    crowd.end())
+					letters.push_back(w);
+			}
+	std::shuffle(letters.begin(), letters.end(), rng);
+	std::vector<std::string> crowdedletters =
+	    falling(std::vector<std::string>(letters.begin(),
+	                                     letters.begin() + 8191 - 129));
+	crowdedletters.insert(crowdedletters.end(), crowd.begin(), crowd.end());
+	put(dir / "crowdedletters.ans",
+	    join(crowdedletters) + "\n" + join(crowdedletters) + "\n");
+	const std::vector<std::string> someletters(letters.begin(),
+	                                           letters.begin() + 8191),
+	    otherletters(letters.begin() + 8191, letters.begin() + 2 * 8191);
+	put(dir / "randomletters.ans",
+	    shuffled(someletters) + "\n" + shuffled(someletters) + "\n");
+	put(dir / "otherletters.out", join(falling(otherletters)) + "\n" +
+	                                  join(falling(otherletters)) + "\n");
+
 	/* 1 GiB of output whose first line is 64 KiB of words, and its
 	 * first 128 KiB alone. */
 	std::string line;
