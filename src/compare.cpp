@@ -129,15 +129,24 @@ keyorder(const pan &g, int i, std::uint64_t ki, const pan &t, int k,
 	return mycmp(wordat(g, i) + 8, wordat(t, k) + 8);
 }
 
+/* Counts into s the run that starts at word i of the sorted t, of n
+ * words, key being word i's, and moves i and key on past it. */
+static inline void
+keeprun(surplus &s, const pan &t, int n, int &i, std::uint64_t &key)
+{
+	int end = runafter(t, n, i, key);
+
+	keepnext(s, wordat(t, i), end - i);
+	i = end;
+}
+
 /* Counts into s the words of the sorted t from word i to word n, a run of
  * one word at a time, key being word i's. */
 static void
 runsfrom(surplus &s, const pan &t, int i, int n, std::uint64_t key)
 {
-	for (int end; i < n; i = end) {
-		end = runafter(t, n, i, key);
-		keepnext(s, wordat(t, i), end - i);
-	}
+	while (i < n)
+		keeprun(s, t, n, i, key);
 }
 
 /* Counts into s the first n words of the sorted t, a run of one word at a
@@ -164,13 +173,9 @@ mergepans(const pan &g, int ng, const pan &t, int nt, tally &d)
 	while (i < ng && k < nt) {
 		int c = keyorder(g, i, ki, t, k, kk);
 		if (c < 0) {
-			int e = runafter(g, ng, i, ki);
-			keepnext(d.missing, wordat(g, i), e - i);
-			i = e;
+			keeprun(d.missing, g, ng, i, ki);
 		} else if (c > 0) {
-			int e = runafter(t, nt, k, kk);
-			keepnext(d.extra, wordat(t, k), e - k);
-			k = e;
+			keeprun(d.extra, t, nt, k, kk);
 		} else {
 			int ie = runafter(g, ng, i, ki);
 			int ke = runafter(t, nt, k, kk);

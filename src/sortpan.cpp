@@ -94,9 +94,10 @@ static int endafter[256];
 /*
  * Counts n words by their byte in text, marking in seen the bytes that
  * occur if asked to; returns nonzero if a word goes on past that byte. A
- * small group, marked, is always taken to go on and its words moved:
- * told, the output where every weight differs against a crowded correct
- * answer (crowdeddifferkattis) costs 2.4% more.
+ * small group, marked, is taken to go on whatever its words, so that they
+ * are always moved: telling for small groups too, the output where every
+ * weight differs against a crowded correct answer (crowdeddifferkattis)
+ * costs 2.4% more.
  */
 template <bool mark>
 static unsigned
