@@ -71,6 +71,24 @@ skipshared(const pan &s, wordgroup &g)
 	}
 }
 
+/* The groups waiting to be put in order. Each holds at least fewwords
+ * words and no two share a word, so the list is bounded. */
+struct pending {
+	int n;
+	wordgroup g[maxwords / fewwords + 1];
+};
+
+/* Puts a group of two or more words in order now if it is small, or
+ * later. */
+static inline void
+later(pan &s, pending &todo, const wordgroup &g)
+{
+	if (g.n >= fewwords)
+		todo.g[todo.n++] = g;
+	else
+		insertsort(s, g);
+}
+
 /* The parts of a split that still need putting in order: those of two
  * or more words that go on past the byte split by. */
 struct parts {
@@ -224,6 +242,102 @@ split(pan &s, const wordgroup &g, parts &p)
 	return true;
 }
 
+/* Groups of this many words or more are put in order by their next six
+ * bytes at once. */
+constexpr int keyedwords = 256;
+
+/* A pass of the sort by keys takes this many bits at most. */
+constexpr int digitbits = 12;
+
+/* The bytes of a key of six bytes. */
+constexpr std::uint64_t six = ~std::uint64_t{0xffff};
+
+/*
+ * Settles the run of words of one key that starts at word i of the group
+ * g, whose keys and places in order are v, and returns where it ends. A
+ * word with a NUL in its six bytes is all in its key, so the run is one
+ * word; otherwise its words go on and are a group from their seventh byte.
+ */
+static int
+keyrun(pan &s, const wordgroup &g, const std::uint64_t *v, int i, pending &todo)
+{
+	std::uint16_t *w = s.word + g.at;
+	int end = i + 1;
+
+	while (end < g.n && ((v[end] ^ v[i]) & six) == 0)
+		end++;
+	if ((v[i] >> 16 & 0xff) == 0)
+		std::fill(w + i + 1, w + end, w[i]);
+	else
+		later(s, todo, {g.at + i, end - i, g.d + 6});
+	return end;
+}
+
+/*
+ * Puts the words of g in order of their six bytes from g.d, and leaves
+ * those that agree on all six and go on past them as groups in todo. The
+ * key of six bytes leaves its low 16 bits free for the word's place, so
+ * both go in one number; those are put in order a byte of the key at a
+ * time, from the last byte that differs to the first (an LSD radix sort),
+ * each pass keeping the order of the one before.
+ */
+static void
+sortkeys(pan &s, wordgroup g, pending &todo)
+{
+	static std::uint64_t a[maxwords + 1], b[maxwords + 1];
+	static int at[1 << digitbits];
+	std::uint16_t *w = s.word + g.at;
+	std::uint64_t *from = a, *to = b, differ = 0;
+	const std::uint64_t first = keyat(s.text + w[0] + g.d);
+	/* As many bits a pass as the group has words, about: the counts
+	 * then cost little beside the words. */
+	const int bits =
+	    std::min(digitbits, 31 - __builtin_clz(static_cast<unsigned>(g.n)));
+	const unsigned mask = (1U << bits) - 1;
+
+#pragma GCC unroll 4
+	for (int i = 0; i < g.n; i++) {
+		std::uint64_t k = keyat(s.text + w[i] + g.d);
+		a[i] = (k & six) | w[i];
+		differ |= k ^ first;
+	}
+	differ &= six;
+	for (int shift = 16; shift < 64 && differ >> shift != 0;
+	     shift += bits) {
+		/* Each word's digit differs from the first word's only in the
+		 * bits of m, so it lies from lo to lo | m. */
+		unsigned m = static_cast<unsigned>(differ >> shift) & mask;
+		unsigned lo = static_cast<unsigned>(first >> shift) & mask & ~m;
+		if (m == 0)
+			continue;
+#pragma GCC unroll 4
+		for (int i = 0; i < g.n; i++)
+			at[from[i] >> shift & mask]++;
+#pragma GCC unroll 4
+		for (unsigned c = lo, sum = 0; c <= (lo | m); c++) {
+			unsigned k = static_cast<unsigned>(at[c]);
+			at[c] = static_cast<int>(sum);
+			sum += k;
+		}
+#pragma GCC unroll 4
+		for (int i = 0; i < g.n; i++)
+			to[at[from[i] >> shift & mask]++] = from[i];
+		std::fill(at + lo, at + (lo | m) + 1, 0);
+		std::swap(from, to);
+	}
+#pragma GCC unroll 4
+	for (int i = 0; i < g.n; i++)
+		w[i] = static_cast<std::uint16_t>(from[i]);
+	/* A copy of the last key after it ends the search for a run. */
+	from[g.n] = from[g.n - 1];
+	for (int i = 1; i < g.n; i++) {
+		while (((from[i] ^ from[i - 1]) & six) != 0)
+			i++;
+		if (i < g.n)
+			i = keyrun(s, g, from, i - 1, todo);
+	}
+}
+
 /*
  * Puts a pan's words in byte order by their bytes from the front (an MSD
  * radix sort): each group is split by its next byte, and each part with
@@ -234,9 +348,8 @@ split(pan &s, const wordgroup &g, parts &p)
 void
 sortpan(pan &s, int n)
 {
-	static wordgroup todo[maxwords / fewwords + 1];
+	static pending todo;
 	static parts p;
-	int ntodo = 0;
 
 	/* A few words are put in order with none of the bookkeeping, which
 	 * keeps the example's run close to the process floor. */
@@ -244,9 +357,12 @@ sortpan(pan &s, int n)
 		insertsort(s, {0, n, 0});
 		return;
 	}
-	todo[ntodo++] = {0, n, 0};
-	while (ntodo > 0) {
-		wordgroup g = todo[--ntodo];
+	/* Words of one byte each, one blank apart, take one split. */
+	const bool bytewords = s.word[n - 1] - s.word[0] == 2 * (n - 1);
+	todo.n = 0;
+	todo.g[todo.n++] = {0, n, 0};
+	while (todo.n > 0) {
+		wordgroup g = todo.g[--todo.n];
 
 		if (g.n < fewwords) {
 			insertsort(s, g);
@@ -257,15 +373,13 @@ sortpan(pan &s, int n)
 			          s.word[g.at]);
 			continue;
 		}
+		if (g.n >= keyedwords && !bytewords) {
+			sortkeys(s, g, todo);
+			continue;
+		}
 		if (!split(s, g, p))
 			continue;
-		for (int i = 0; i < p.n; i++) {
-			wordgroup part = {g.at + p.start[i], p.size[i],
-			                  g.d + 1};
-			if (part.n >= fewwords)
-				todo[ntodo++] = part;
-			else
-				insertsort(s, part);
-		}
+		for (int i = 0; i < p.n; i++)
+			later(s, todo, {g.at + p.start[i], p.size[i], g.d + 1});
 	}
 }
