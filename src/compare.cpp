@@ -83,13 +83,21 @@ sortedsame(const pan &a, const pan &b, int n)
 	return true;
 }
 
-/* Whether words i and j of s, whose keys as keyat makes them are ki and
+/* The first six bytes of word i of the sorted s, as the sort kept them
+ * or as keyat makes them. */
+static inline std::uint64_t
+keyof(const pan &s, int i)
+{
+	return s.keyed ? s.key[i] : keyat(wordat(s, i)) & six;
+}
+
+/* Whether words i and j of s, whose keys as keyof gives them are ki and
  * kj, are one word. */
 static inline bool
 samekeyed(const pan &s, int i, std::uint64_t ki, int j, std::uint64_t kj)
 {
-	return ki == kj && ((ki & 0xff) == 0 ||
-	                    sameword(wordat(s, i) + 8, wordat(s, j) + 8));
+	return ki == kj &&
+	       (!goeson(ki) || sameword(wordat(s, i) + 6, wordat(s, j) + 6));
 }
 
 /*
@@ -105,14 +113,14 @@ runafter(const pan &s, int n, int i, std::uint64_t &key)
 {
 	if (i + 1 == n)
 		return n;
-	std::uint64_t next = keyat(wordat(s, i + 1));
+	std::uint64_t next = keyof(s, i + 1);
 	if (!samekeyed(s, i, key, i + 1, next)) {
 		key = next;
 		return i + 1;
 	}
 	int end = longrunend(s, i, n);
 	if (end < n)
-		key = keyat(wordat(s, end));
+		key = keyof(s, end);
 	return end;
 }
 
@@ -124,9 +132,9 @@ keyorder(const pan &g, int i, std::uint64_t ki, const pan &t, int k,
 {
 	if (ki != kk)
 		return ki < kk ? -1 : 1;
-	if ((ki & 0xff) == 0)
+	if (!goeson(ki))
 		return 0;
-	return mycmp(wordat(g, i) + 8, wordat(t, k) + 8);
+	return mycmp(wordat(g, i) + 6, wordat(t, k) + 6);
 }
 
 /* Counts into s the run that starts at word i of the sorted t, of n
@@ -155,7 +163,7 @@ void
 keepruns(surplus &s, const pan &t, int n)
 {
 	if (n > 0)
-		runsfrom(s, t, 0, n, keyat(wordat(t, 0)));
+		runsfrom(s, t, 0, n, keyof(t, 0));
 }
 
 /* What the sorted pans g and t, of ng and nt words, lack of each other,
@@ -165,8 +173,8 @@ static void
 mergepans(const pan &g, int ng, const pan &t, int nt, tally &d)
 {
 	int i = 0, k = 0;
-	std::uint64_t ki = ng > 0 ? keyat(wordat(g, 0)) : 0;
-	std::uint64_t kk = nt > 0 ? keyat(wordat(t, 0)) : 0;
+	std::uint64_t ki = ng > 0 ? keyof(g, 0) : 0;
+	std::uint64_t kk = nt > 0 ? keyof(t, 0) : 0;
 
 	d.missing.distinct = 0;
 	d.extra.distinct = 0;

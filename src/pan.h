@@ -25,6 +25,9 @@ struct pan {
 	                  than a line feed */
 	bool afternul; /* weights followed a NUL, which ended its words */
 	bool sorted;   /* its words are in byte order */
+	bool keyed;    /* and key holds each one's first six bytes, as keyat
+	                  makes them */
+	std::uint64_t key[maxwords + 1];
 };
 
 /* The two answers' pans, and how many words each holds. */

@@ -152,10 +152,6 @@ split(pan &s, const wordgroup &g, pending &todo)
  * the crowded lines (crowded, crowdedletters) cost 3.4% more. */
 constexpr int digitbits = 12;
 
-/* The bits of a key that hold six bytes of a word, the first highest;
- * the low 16 bits are left for its place. */
-constexpr std::uint64_t six = ~std::uint64_t{0xffff};
-
 /*
  * Settles the run of words of one key that starts at word i of the group
  * g, whose keys and places in order are v, and returns where it ends. A
@@ -170,7 +166,7 @@ keyrun(pan &s, const wordgroup &g, const std::uint64_t *v, int i, pending &todo)
 
 	while (end < g.n && ((v[end] ^ v[i]) & six) == 0)
 		end++;
-	if ((v[i] >> 16 & 0xff) == 0)
+	if (!goeson(v[i]))
 		std::fill(w + i + 1, w + end, w[i]);
 	else
 		later(s, todo, {g.at + i, end - i, g.d + 6});
@@ -194,23 +190,24 @@ sortkeys(pan &s, wordgroup g, pending &todo)
 	std::uint16_t *w = s.word + g.at;
 	std::uint64_t *from = a, *to = b, differ = 0;
 	const std::uint64_t first = keyat(s.text + w[0] + g.d);
-	/* As many bits a pass as the group has words, about, so that the
-	 * counts cost little beside the words. */
-	const int bits =
-	    std::min(digitbits, 31 - __builtin_clz(static_cast<unsigned>(g.n)));
-	const unsigned mask = (1U << bits) - 1;
-
 #pragma GCC unroll 4
 	for (int i = 0; i < g.n; i++) {
 		std::uint64_t k = keyat(s.text + w[i] + g.d);
 		a[i] = (k & six) | w[i];
 		differ |= k ^ first;
 	}
-	for (int shift = 16; shift < 64; shift += bits) {
-		/* Where every word has the first word's digit, it needs no
-		 * pass: with one, the crowded lines (crowded) cost 30% more. */
-		if ((differ >> shift & mask) == 0)
-			continue;
+	/* The bits that differ, from low to high, are taken in passes of
+	 * even size, each of as many bits as the group has words, about, so
+	 * that the counts cost little beside the words. */
+	const std::uint64_t vary = differ & six;
+	const int low = vary != 0 ? __builtin_ctzll(vary) : 64;
+	const int span = vary != 0 ? 64 - __builtin_clzll(vary) - low : 0;
+	const int most =
+	    std::min(digitbits, 31 - __builtin_clz(static_cast<unsigned>(g.n)));
+	const int passes = (span + most - 1) / most;
+	const int bits = passes > 0 ? (span + passes - 1) / passes : 0;
+	const unsigned mask = (1U << bits) - 1;
+	for (int shift = low; shift < low + span; shift += bits) {
 #pragma GCC unroll 4
 		for (int i = 0; i < g.n; i++)
 			at[from[i] >> shift & mask]++;
@@ -228,6 +225,14 @@ sortkeys(pan &s, wordgroup g, pending &todo)
 #pragma GCC unroll 4
 	for (int i = 0; i < g.n; i++)
 		w[i] = static_cast<std::uint16_t>(from[i]);
+	/* The keys of a whole pan, which is the one group from its first
+	 * byte, are kept for the merge. */
+	if (g.d == 0) {
+#pragma GCC unroll 4
+		for (int i = 0; i < g.n; i++)
+			s.key[i] = from[i] & six;
+		s.keyed = true;
+	}
 	/* A copy of the last key after it ends the search for a run. */
 	from[g.n] = from[g.n - 1];
 	for (int i = 1; i < g.n; i++) {
@@ -265,6 +270,8 @@ void
 sortpan(pan &s, int n)
 {
 	static pending todo;
+
+	s.keyed = false;
 
 	/* A few words are put in order with none of the bookkeeping, which
 	 * keeps the example's run close to the process floor. */
