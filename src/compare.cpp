@@ -83,122 +83,104 @@ sortedsame(const pan &a, const pan &b, int n)
 	return true;
 }
 
-/* The first six bytes of word i of the sorted s, as the sort kept them
- * or as keyat makes them. */
-static inline std::uint64_t
-keyof(const pan &s, int i)
+/* Gives the first n words of the sorted s their keys, unless the sort
+ * kept them, and a key past them that is greater than any word's. */
+static void
+givekeys(pan &s, int n)
 {
-	return s.keyed ? s.key[i] : keyat(wordat(s, i)) & six;
-}
-
-/* Whether words i and j of s, whose keys as keyof gives them are ki and
- * kj, are one word. */
-static inline bool
-samekeyed(const pan &s, int i, std::uint64_t ki, int j, std::uint64_t kj)
-{
-	return ki == kj &&
-	       (!goeson(ki) || sameword(wordat(s, i) + 6, wordat(s, j) + 6));
-}
-
-/*
- * Where the run of words equal to word i of the sorted s, of n words,
- * ends, key being word i's key; key is made that of the word after the
- * run. Each word's key is taken once, for the run it ends and the one it
- * starts: compared word by word instead, a wrong answer that differs in
- * every word costs 2% more in the Kattis program (alldifferkattis), and
- * 15% more against a crowded correct answer (crowdeddifferkattis).
- */
-static inline int
-runafter(const pan &s, int n, int i, std::uint64_t &key)
-{
-	if (i + 1 == n)
-		return n;
-	std::uint64_t next = keyof(s, i + 1);
-	if (!samekeyed(s, i, key, i + 1, next)) {
-		key = next;
-		return i + 1;
+	if (!s.keyed) {
+		for (int i = 0; i < n; i++)
+			s.key[i] = keyat(wordat(s, i)) & six;
+		s.keyed = true;
 	}
-	int end = longrunend(s, i, n);
-	if (end < n)
-		key = keyof(s, end);
-	return end;
+	s.key[n] = ~std::uint64_t{0};
 }
 
-/* The order of word i of g and word k of t, whose keys are ki and kk, as
- * mycmp gives it. */
+/* Where the run of words equal to word i of the sorted and keyed s, of
+ * n words, ends. */
 static inline int
-keyorder(const pan &g, int i, std::uint64_t ki, const pan &t, int k,
-         std::uint64_t kk)
+runafter(const pan &s, int n, int i)
 {
-	if (ki != kk)
-		return ki < kk ? -1 : 1;
-	if (!goeson(ki))
+	std::uint64_t k = s.key[i];
+
+	if (s.key[i + 1] != k ||
+	    (goeson(k) && !sameword(wordat(s, i) + 6, wordat(s, i + 1) + 6)))
+		return i + 1;
+	return longrunend(s, i, n);
+}
+
+/* The order of word i of g and word k of t, both sorted and keyed, as
+ * mycmp gives it; past its last word, a pan's word comes after any. */
+static inline int
+keyorder(const pan &g, int i, const pan &t, int k)
+{
+	std::uint64_t a = g.key[i], b = t.key[k];
+
+	if (a != b)
+		return a < b ? -1 : 1;
+	if (!goeson(a))
 		return 0;
 	return mycmp(wordat(g, i) + 6, wordat(t, k) + 6);
 }
 
-/* Counts into s the run that starts at word i of the sorted t, of n
- * words, key being word i's, and moves i and key on past it. */
+/* Counts into s the run that starts at word i of the sorted and keyed
+ * t, of n words, and moves i on past it. */
 static inline void
-keeprun(surplus &s, const pan &t, int n, int &i, std::uint64_t &key)
+keeprun(surplus &s, const pan &t, int n, int &i)
 {
-	int end = runafter(t, n, i, key);
+	int end = runafter(t, n, i);
 
 	keepnext(s, wordat(t, i), end - i);
 	i = end;
 }
 
-/* Counts into s the words of the sorted t from word i to word n, a run of
- * one word at a time, key being word i's. */
-static void
-runsfrom(surplus &s, const pan &t, int i, int n, std::uint64_t key)
-{
-	while (i < n)
-		keeprun(s, t, n, i, key);
-}
-
 /* Counts into s the first n words of the sorted t, a run of one word at a
  * time. */
 void
-keepruns(surplus &s, const pan &t, int n)
+keepruns(surplus &s, pan &t, int n)
 {
-	if (n > 0)
-		runsfrom(s, t, 0, n, keyof(t, 0));
+	givekeys(t, n);
+	for (int i = 0; i < n;)
+		keeprun(s, t, n, i);
 }
 
 /* What the sorted pans g and t, of ng and nt words, lack of each other,
  * merged a run of equal words at a time; each list gets its words in byte
- * order. */
+ * order. The lists are counted in a copy of their own, whose counts the
+ * compiler keeps in registers: counted in place, the output where every
+ * weight differs against a crowded correct answer (crowdeddifferkattis)
+ * costs 2.3% more. */
 static void
-mergepans(const pan &g, int ng, const pan &t, int nt, tally &d)
+mergepans(pan &g, int ng, pan &t, int nt, tally &d)
 {
+	surplus missing, extra;
 	int i = 0, k = 0;
-	std::uint64_t ki = ng > 0 ? keyof(g, 0) : 0;
-	std::uint64_t kk = nt > 0 ? keyof(t, 0) : 0;
 
-	d.missing.distinct = 0;
-	d.extra.distinct = 0;
-	while (i < ng && k < nt) {
-		int c = keyorder(g, i, ki, t, k, kk);
+	givekeys(g, ng);
+	givekeys(t, nt);
+	missing.distinct = 0;
+	extra.distinct = 0;
+	while (i < ng || k < nt) {
+		int c = keyorder(g, i, t, k);
 		if (c < 0) {
-			keeprun(d.missing, g, ng, i, ki);
+			keeprun(missing, g, ng, i);
 		} else if (c > 0) {
-			keeprun(d.extra, t, nt, k, kk);
+			keeprun(extra, t, nt, k);
 		} else {
-			int ie = runafter(g, ng, i, ki);
-			int ke = runafter(t, nt, k, kk);
+			int ie = runafter(g, ng, i);
+			int ke = runafter(t, nt, k);
 			if (ie - i > ke - k)
-				keepnext(d.missing, wordat(g, i),
+				keepnext(missing, wordat(g, i),
 				         (ie - i) - (ke - k));
 			if (ke - k > ie - i)
-				keepnext(d.extra, wordat(t, k),
+				keepnext(extra, wordat(t, k),
 				         (ke - k) - (ie - i));
 			i = ie;
 			k = ke;
 		}
 	}
-	runsfrom(d.missing, g, i, ng, ki);
-	runsfrom(d.extra, t, k, nt, kk);
+	d.missing = missing;
+	d.extra = extra;
 }
 
 /*

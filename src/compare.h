@@ -46,7 +46,7 @@ struct tally {
 
 int tablebits(int n);
 int homeslot(const char *w, int bits);
-void keepruns(surplus &s, const pan &t, int n);
+void keepruns(surplus &s, pan &t, int n);
 match tallypans(const pan &g, int ng, pan &t, int nt, tally &d);
 const char *firstwrong(const pan &t, int n, const tally &d);
 bool samepans(pan &g, int ng, pan &t, int nt, tally &d);

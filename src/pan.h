@@ -15,7 +15,8 @@ constexpr int maxwords = (linemax + 1) / 2;
  * The weights on one pan: the line as read, its blanks made NULs so that
  * each word ends in place, and where each word begins, in line order until
  * sorted. The text has room for sixteen bytes read or written at its end,
- * and the list for the four starts that one step of the scan may write.
+ * the list for the four starts that one step of the scan may write, and
+ * the keys for one past the last word, which the merge sets.
  */
 struct pan {
 	char text[linemax + 1 + 16];
@@ -25,8 +26,8 @@ struct pan {
 	                  than a line feed */
 	bool afternul; /* weights followed a NUL, which ended its words */
 	bool sorted;   /* its words are in byte order */
-	bool keyed;    /* and key holds each one's first six bytes, as keyat
-	                  makes them */
+	bool keyed;    /* and key holds each word's first six bytes, as
+	                  keyat makes them with the low 16 bits clear */
 	std::uint64_t key[maxwords + 1];
 };
 

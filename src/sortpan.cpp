@@ -226,7 +226,9 @@ sortkeys(pan &s, wordgroup g, pending &todo)
 	for (int i = 0; i < g.n; i++)
 		w[i] = static_cast<std::uint16_t>(from[i]);
 	/* The keys of a whole pan, which is the one group from its first
-	 * byte, are kept for the merge. */
+	 * byte, are kept for the merge: made there, the output where every
+	 * weight differs against a crowded correct answer (crowdeddifferkattis)
+	 * costs 11% more. */
 	if (g.d == 0) {
 #pragma GCC unroll 4
 		for (int i = 0; i < g.n; i++)
@@ -244,8 +246,10 @@ sortkeys(pan &s, wordgroup g, pending &todo)
 }
 
 /* Puts n words of one byte each in order: counted by their byte, each
- * count is filled with one of them. By their keys instead, the one-digit
- * lines (worst) cost 3.4 times as much. */
+ * count is filled with one of them, and their keys with its key. By their
+ * keys instead, the one-digit lines (worst) cost 3.4 times as much; with
+ * the keys made by the merge, the jury's lines for the one-digit wrong
+ * answer (explained) cost twice as much. */
 static void
 sortbytes(pan &s, int n)
 {
@@ -261,9 +265,12 @@ sortbytes(pan &s, int n)
 	}
 	for (int c = 0, sum = 0; c < 256; c++) {
 		std::fill(s.word + sum, s.word + sum + count[c], one[c]);
+		std::fill(s.key + sum, s.key + sum + count[c],
+		          std::uint64_t(c) << 56);
 		sum += count[c];
 		count[c] = 0;
 	}
+	s.keyed = true;
 }
 
 void
