@@ -106,44 +106,64 @@ skipshared(const pan &s, wordgroup &g)
 /*
  * Puts the words of g, fewer than keyedwords, in order of their byte at
  * g.d, and leaves each part of two or more words that go on past it in
- * todo; the words that end there are all one, and are made one place.
+ * todo. The words that end at g.d are all one, and so are those of a part
+ * that end right after its byte, which go first in it: each such run is
+ * made one place. Without the second, the prefix chains (chainkattis),
+ * which shed a word or two a byte, cost 12% more.
  */
 static void
-split(pan &s, const wordgroup &g, pending &todo)
+split(pan &s, wordgroup g, pending &todo)
 {
-	static int count[256], next[256];
+	static int count[256], endafter[256];
+	/* Where the next word of each byte goes: one that ends after it,
+	 * and one that goes on. */
+	static int next[2][256];
 	static std::uint16_t spare[keyedwords];
-	static wordgroup parts[keyedwords / 2];
+	static wordgroup parts[keyedwords / 2], runs[keyedwords / 2];
 	std::uint16_t *w = s.word + g.at;
 	const auto *text =
 	    reinterpret_cast<const unsigned char *>(s.text) + g.d;
 	/* The bytes that occur, a bit each. */
 	std::uint64_t seen[4] = {0, 0, 0, 0};
-	int sum = 0, nparts = 0;
+	int sum = 0, nparts = 0, nruns = 0;
 
 #pragma GCC unroll 4
 	for (int i = 0; i < g.n; i++) {
-		int c = text[w[i]];
+		std::uint16_t x = w[i];
+		int c = text[x];
 		count[c]++;
+		endafter[c] += text[x + 1] == 0;
 		seen[c >> 6] |= 1ULL << (c & 63);
 	}
 	for (int k = 0; k < 4; k++) {
 		for (std::uint64_t m = seen[k]; m != 0; m &= m - 1) {
 			int c = k * 64 + __builtin_ctzll(m);
-			if (count[c] > 1 && c != 0)
-				parts[nparts++] = {g.at + sum, count[c],
+			/* What follows a word that ends at g.d is not its
+			 * own, and they are all one wherever they go. */
+			int n = count[c], e = c != 0 ? endafter[c] : 0;
+			int run = c != 0 ? e : n;
+			if (run > 1)
+				runs[nruns++] = {g.at + sum, run, 0};
+			if (c != 0 && n - e > 1)
+				parts[nparts++] = {g.at + sum + e, n - e,
 				                   g.d + 1};
-			next[c] = sum;
-			sum += count[c];
+			next[0][c] = sum;
+			next[1][c] = sum + e;
+			sum += n;
 			count[c] = 0;
+			endafter[c] = 0;
 		}
 	}
 #pragma GCC unroll 4
-	for (int i = 0; i < g.n; i++)
-		spare[next[text[w[i]]]++] = w[i];
+	for (int i = 0; i < g.n; i++) {
+		std::uint16_t x = w[i];
+		spare[next[text[x + 1] != 0][text[x]]++] = x;
+	}
 	std::copy(spare, spare + g.n, w);
-	if (text[w[0]] == 0)
-		std::fill(w + 1, w + next[0], w[0]);
+	for (int i = 0; i < nruns; i++) {
+		std::uint16_t *r = s.word + runs[i].at;
+		std::fill(r + 1, r + runs[i].n, r[0]);
+	}
 	for (int i = 0; i < nparts; i++)
 		later(s, todo, parts[i]);
 }
