@@ -27,7 +27,8 @@ struct pan {
 	bool afternul; /* weights followed a NUL, which ended its words */
 	bool sorted;   /* its words are in byte order */
 	bool keyed;    /* and key holds each word's first six bytes, as
-	                  keyat makes them with the low 16 bits clear */
+	                  keyat makes them with the low 16 bits clear; a
+	                  line read anew has none */
 	std::uint64_t key[maxwords + 1];
 };
 

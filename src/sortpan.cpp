@@ -255,7 +255,9 @@ sortkeys(pan &s, wordgroup g, pending &todo)
 			s.key[i] = from[i] & six;
 		s.keyed = true;
 	}
-	/* A copy of the last key after it ends the search for a run. */
+	/* A copy of the last key after it stops the search for a run there:
+	 * testing for the end instead, the crowded lines (crowded) cost 2.4%
+	 * more. */
 	from[g.n] = from[g.n - 1];
 	for (int i = 1; i < g.n; i++) {
 		while (((from[i] ^ from[i - 1]) & six) != 0)
@@ -270,7 +272,7 @@ sortkeys(pan &s, wordgroup g, pending &todo)
  * keys instead, the one-digit lines (worst) cost 3.4 times as much; with
  * the keys made by the merge, the jury's lines for the one-digit wrong
  * answer (explained) cost twice as much. */
-static void
+__attribute__((noinline)) static void
 sortbytes(pan &s, int n)
 {
 	static int count[256];
@@ -293,25 +295,15 @@ sortbytes(pan &s, int n)
 	s.keyed = true;
 }
 
-void
-sortpan(pan &s, int n)
+/* Puts the n words of s in order a group at a time, from the whole pan.
+ * Kept out of line, so that a few words sorted in sortpan cost no saving
+ * of the registers this needs. */
+__attribute__((noinline)) static void
+sortgroups(pan &s, int n)
 {
 	static pending todo;
 
 	s.keyed = false;
-
-	/* A few words are put in order with none of the bookkeeping, which
-	 * keeps the example's run close to the process floor. */
-	if (n < fewwords) {
-		insertsort(s, {0, n, 0});
-		return;
-	}
-	/* Words one blank apart, the last of one byte, are each of one. */
-	if (s.word[n - 1] - s.word[0] == 2 * (n - 1) &&
-	    s.text[s.word[n - 1] + 1] == '\0') {
-		sortbytes(s, n);
-		return;
-	}
 	todo.n = 0;
 	todo.g[todo.n++] = {0, n, 0};
 	while (todo.n > 0) {
@@ -325,4 +317,19 @@ sortpan(pan &s, int n)
 		else
 			split(s, g, todo);
 	}
+}
+
+void
+sortpan(pan &s, int n)
+{
+	/* A few words are put in order with none of the bookkeeping, which
+	 * keeps the example's run close to the process floor. */
+	if (n < fewwords)
+		insertsort(s, {0, n, 0});
+	/* Words one blank apart, the last of one byte, are each of one. */
+	else if (s.word[n - 1] - s.word[0] == 2 * (n - 1) &&
+	         s.text[s.word[n - 1] + 1] == '\0')
+		sortbytes(s, n);
+	else
+		sortgroups(s, n);
 }

@@ -498,4 +498,46 @@ TEST(tallypans, againstnowords)
 	}
 }
 
+/*
+ * A small correct pan, which is sorted rather than matched, against an
+ * output of hundreds of words more that share their first six bytes, and
+ * some that end there or before, in every order: the merge's lists are as
+ * sorting would find them. The sort takes those words past their six
+ * bytes as a group of their own, whose keys are not the ones the merge
+ * compares.
+ */
+TEST(samepans, mergeswordsthatsharesixbytes)
+{
+	std::mt19937 r(20261229);
+	words g;
+	for (int i = 0; i < 20; i++)
+		g.push_back(nthword(static_cast<unsigned long>(i) * 7919, 4));
+	for (int round = 0; round < 6; round++) {
+		words t = g;
+		for (int i = 0; i < 300 + 40 * round; i++)
+			t.push_back("qqqqqq" + nthword(r() % 3000, 3));
+		for (const char *w : {"qqqqqq", "qqqqq", "qqqqqr", "qqq"})
+			t.push_back(w);
+		t.push_back(g[3]);
+		std::shuffle(t.begin(), t.end(), r);
+		if (round % 2)
+			std::sort(t.rbegin(), t.rend());
+		auto gp = std::make_unique<pan>(), tp = std::make_unique<pan>();
+		layout(*gp, g);
+		layout(*tp, t);
+		auto d = std::make_unique<tally>();
+		ASSERT_FALSE(samepans(*gp, static_cast<int>(g.size()), *tp,
+		                      static_cast<int>(t.size()), *d));
+		EXPECT_EQ(kept(d->missing), kept(more(g, t))) << round;
+		EXPECT_EQ(kept(d->extra), kept(more(t, g))) << round;
+		/* The other way, the correct pan's words too sorted by keys. */
+		layout(*gp, g);
+		layout(*tp, t);
+		ASSERT_FALSE(samepans(*tp, static_cast<int>(t.size()), *gp,
+		                      static_cast<int>(g.size()), *d));
+		EXPECT_EQ(kept(d->missing), kept(more(t, g))) << round;
+		EXPECT_EQ(kept(d->extra), kept(more(g, t))) << round;
+	}
+}
+
 } // namespace

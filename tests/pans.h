@@ -28,6 +28,7 @@ layout(pan &s, const words &w)
 		at += w[i].size() + 1;
 	}
 	s.sorted = false;
+	s.keyed = false;
 }
 
 #endif

@@ -319,4 +319,58 @@ TEST(sortpan, wordsthatendamongwordsthatgoon)
 	}
 }
 
+/*
+ * Groups sorted by the keys of their next six bytes: sizes around the
+ * digit's width, bytes of every value, words that end within the six and
+ * words that go on past them, alone or as a group of their own that is
+ * large again, and a full line whose last word in order is the one of two
+ * bytes, so that the search for runs meets the line's end (which the
+ * sanitizers watch).
+ */
+TEST(sortpan, groupssortedbytheirkeys)
+{
+	std::mt19937 r(20261230);
+	for (size_t n : {256, 257, 511, 512, 1023, 4096, 8000}) {
+		for (int shape = 0; shape < 4; shape++) {
+			words w;
+			for (size_t i = 0; i < n && shape != 3; i++) {
+				std::string x;
+				for (size_t k = 0, len = 1 + r() % 6; k < len;
+				     k++)
+					x += static_cast<char>(
+					    shape == 0 ? 'a' + r() % 3
+					               : 1 + r() % 255);
+				if (shape == 2)
+					x = "pqrstu" + x;
+				w.push_back(x);
+			}
+			if (shape == 3)
+				for (size_t i = 0; i < n; i++)
+					w.push_back(
+					    std::string(6, '\xff') +
+					    (i % 3
+					         ? std::string(1 + r() % 3, 'z')
+					         : ""));
+			w.push_back(std::string(6, '\xff'));
+			/* As many as one read holds. */
+			for (size_t chars = 0, i = 0; i < w.size(); i++)
+				if ((chars += w[i].size() + 1) > linemax + 1U) {
+					w.resize(i);
+					break;
+				}
+			ASSERT_EQ(sorted(w), bycomparison(w))
+			    << n << " shape " << shape;
+			std::sort(w.rbegin(), w.rend());
+			ASSERT_EQ(sorted(w), bycomparison(w))
+			    << n << " shape " << shape << " falling";
+		}
+	}
+	words full(maxwords - 1, "");
+	for (std::string &x : full)
+		x = std::string(1, static_cast<char>('a' + r() % 26));
+	full.push_back("zz");
+	std::shuffle(full.begin(), full.end(), r);
+	ASSERT_EQ(sorted(full), bycomparison(full));
+}
+
 } // namespace
