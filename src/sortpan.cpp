@@ -296,8 +296,9 @@ sortbytes(pan &s, int n)
 }
 
 /* Puts the n words of s in order a group at a time, from the whole pan.
- * Kept out of line, so that a few words sorted in sortpan cost no saving
- * of the registers this needs. */
+ * This and sortbytes are kept out of line, so that sortpan, which puts a
+ * few words in order itself, saves fewer registers: inlined, the example
+ * costs 14 instructions more. */
 __attribute__((noinline)) static void
 sortgroups(pan &s, int n)
 {
