@@ -438,6 +438,39 @@ main(int argc, char *argv[])
 	put(dir / "otherletters.out", join(falling(otherletters)) + "\n" +
 	                                  join(falling(otherletters)) + "\n");
 
+	/* A correct answer of words of one to three letters whose lines end
+	 * in the crowding words, against an output of as many two-byte words
+	 * as a line holds, in falling order: the Kattis program counts each
+	 * pair of lines to the limit, and sorts and merges them for the
+	 * jury. */
+	std::vector<std::string> shortwords;
+	for (char x = 'a'; x <= 'z'; x++) {
+		shortwords.emplace_back(1, x);
+		for (char y = 'a'; y <= 'z'; y++)
+			shortwords.push_back({x, y});
+	}
+	shortwords.insert(shortwords.end(), letters.begin(), letters.end());
+	std::shuffle(shortwords.begin(), shortwords.end(), rng);
+	size_t room = 32766;
+	for (const std::string &w : crowd)
+		room -= w.size() + 1;
+	size_t fit = 0;
+	for (size_t used = 0; used + shortwords[fit].size() + 1 <= room; fit++)
+		used += shortwords[fit].size() + 1;
+	shortwords.resize(fit);
+	shortwords = falling(shortwords);
+	shortwords.insert(shortwords.end(), crowd.begin(), crowd.end());
+	put(dir / "shortwords.ans",
+	    join(shortwords) + "\n" + join(shortwords) + "\n");
+	std::vector<std::string> twobytes;
+	for (char x : wide)
+		for (char y : wide)
+			twobytes.push_back({x, y});
+	std::shuffle(twobytes.begin(), twobytes.end(), rng);
+	twobytes.resize(32767 / 3);
+	put(dir / "twobytes.out",
+	    join(falling(twobytes)) + "\n" + join(falling(twobytes)) + "\n");
+
 	/* 1 GiB of output whose first line is 64 KiB of words, and its
 	 * first 128 KiB alone. */
 	std::string line;

@@ -324,8 +324,7 @@ TEST(sortpan, wordsthatendamongwordsthatgoon)
  * digit's width, bytes of every value, words that end within the six and
  * words that go on past them, alone or as a group of their own that is
  * large again, and a full line whose last word in order is the one of two
- * bytes, so that the search for runs meets the line's end (which the
- * sanitizers watch).
+ * bytes, so that the search for runs meets the line's end.
  */
 TEST(sortpan, groupssortedbytheirkeys)
 {
