@@ -97,7 +97,9 @@ givekeys(pan &s, int n)
 }
 
 /* Where the run of words equal to word i of the sorted and keyed s, of
- * n words, ends. */
+ * n words, ends. A word whose key is the next one's but that goes on
+ * differently is told at once, which only saves the search for its run's
+ * end. */
 static inline int
 runafter(const pan &s, int n, int i)
 {

@@ -144,6 +144,8 @@ split(pan &s, wordgroup g, pending &todo)
 			int run = c != 0 ? e : n;
 			if (run > 1)
 				runs[nruns++] = {g.at + sum, run, 0};
+			/* Those that end at g.d are a run already; as a
+			 * part too they would only cost time. */
 			if (c != 0 && n - e > 1)
 				parts[nparts++] = {g.at + sum + e, n - e,
 				                   g.d + 1};
@@ -304,6 +306,8 @@ sortgroups(pan &s, int n)
 {
 	static pending todo;
 
+	/* No run sorts a pan twice, but keys left from an earlier sort by
+	 * another way would mislead the merge. */
 	s.keyed = false;
 	todo.n = 0;
 	todo.g[todo.n++] = {0, n, 0};
