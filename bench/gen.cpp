@@ -471,6 +471,21 @@ main(int argc, char *argv[])
 	put(dir / "twobytes.out",
 	    join(falling(twobytes)) + "\n" + join(falling(twobytes)) + "\n");
 
+	/* The same correct answer against words of one or two bytes, half
+	 * of each, drawn at random so that many come more than once: more
+	 * words a line than any other output of this kind. */
+	std::vector<std::string> shortruns;
+	std::uniform_int_distribution<size_t> anybyte(0, wide.size() - 1);
+	for (size_t used = 0; used + 3 <= 32767;) {
+		std::string w(1, wide[anybyte(rng)]);
+		if (rng() % 2)
+			w += wide[anybyte(rng)];
+		used += w.size() + 1;
+		shortruns.push_back(w);
+	}
+	put(dir / "shortruns.out",
+	    join(falling(shortruns)) + "\n" + join(falling(shortruns)) + "\n");
+
 	/* 1 GiB of output whose first line is 64 KiB of words, and its
 	 * first 128 KiB alone. */
 	std::string line;

@@ -55,7 +55,7 @@ kattis() { echo "$bin/pancheck-kattis $dir/none $dir/$1.ans $dir/feedback"; }
 crafted=(crowded crowdedkattis alldiffer alldifferkattis alldiffercms
 	craftedoutput crowdedextra crowdedextrakattis throughfilled
 	throughfilledkattis chainkattis crowdeddiffer crowdeddifferkattis
-	crowdedletters otherletterskattis shortwordskattis)
+	crowdedletters otherletterskattis shortwordskattis shortrunskattis)
 bench crowded "at most 5,000,000" 0 "$pc $dir/crowded.ans $dir/crowded.out"
 bench crowdedkattis "at most 5,000,000" 42 "$(kattis crowded)" \
 	"$dir/crowded.out"
@@ -87,6 +87,8 @@ bench otherletterskattis "at most 5,000,000" 43 "$(kattis randomletters)" \
 	"$dir/otherletters.out"
 bench shortwordskattis "at most 5,000,000" 43 "$(kattis shortwords)" \
 	"$dir/twobytes.out"
+bench shortrunskattis "at most 5,000,000" 43 "$(kattis shortwords)" \
+	"$dir/shortruns.out"
 bench crs "at most 4 a byte" 0 "$pc $dir/empty.ans $dir/crs.out"
 bench crdense "at most 4 a byte" 1 "$pc $dir/empty.ans $dir/crdense.out"
 bench huge "same as head" 0 "$pc $dir/huge.ans $dir/huge.out"

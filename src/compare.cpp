@@ -96,19 +96,31 @@ givekeys(pan &s, int n)
 	s.key[n] = ~std::uint64_t{0};
 }
 
+/* Whether word j of the sorted and keyed s is word i, whose key is k. */
+static inline bool
+sameas(const pan &s, int i, std::uint64_t k, int j)
+{
+	return s.key[j] == k &&
+	       (!goeson(k) || sameword(wordat(s, i) + 6, wordat(s, j) + 6));
+}
+
 /* Where the run of words equal to word i of the sorted and keyed s, of
- * n words, ends. A word whose key is the next one's but that goes on
- * differently is told at once, which only saves the search for its run's
- * end. */
+ * n words, ends: a run of a few words word by word, a longer one by
+ * doubling steps. Word by word alone, the jury's lines for the one-digit
+ * wrong answer (explained) cost 31% more; by doubling steps alone, an
+ * output of two-byte words that each come two or three times against a
+ * crowded correct answer costs the Kattis program 15% more. */
 static inline int
 runafter(const pan &s, int n, int i)
 {
 	std::uint64_t k = s.key[i];
+	int end = i + 1;
 
-	if (s.key[i + 1] != k ||
-	    (goeson(k) && !sameword(wordat(s, i) + 6, wordat(s, i + 1) + 6)))
-		return i + 1;
-	return longrunend(s, i, n);
+	if (s.key[end] != k)
+		return end;
+	while (end < i + 8 && sameas(s, i, k, end))
+		end++;
+	return end < i + 8 ? end : longrunend(s, i, n);
 }
 
 /* The order of word i of g and word k of t, both sorted and keyed, as

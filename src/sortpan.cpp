@@ -11,7 +11,8 @@
  * insertion, fewer than keyedwords split by their next byte (an MSD radix
  * sort), and more by the keys of their next six bytes (an LSD radix sort),
  * whose cost is the same for any bytes in any order. Each run of one word
- * is left as one place repeated.
+ * that a split or a key finds is left as one place repeated, which only
+ * saves time where sorted pans are compared.
  */
 
 /* Groups of fewer words than this are put in order by insertion: split
@@ -189,7 +190,8 @@ keyrun(pan &s, const wordgroup &g, const std::uint64_t *v, int i, pending &todo)
 	while (end < g.n && ((v[end] ^ v[i]) & six) == 0)
 		end++;
 	if (!goeson(v[i]))
-		std::fill(w + i + 1, w + end, w[i]);
+		for (int k = i + 1; k < end; k++)
+			w[k] = w[i];
 	else
 		later(s, todo, {g.at + i, end - i, g.d + 6});
 	return end;
