@@ -19,10 +19,9 @@ matchable(const pan &g, int n)
 	return n >= matchedwords && g.word[n - 1] - g.word[0] > 2 * (n - 1);
 }
 
-/* Where the run of words equal to word i of the sorted s ends: by
- * doubling steps, then by halving, so that a long run costs few
- * comparisons; one by one, the jury's lines for the one-digit wrong
- * answer (explained) cost twice as much. */
+/* Where the long run of words equal to word i of the sorted s, of n
+ * words, ends: by doubling steps, then by halving, so that it costs few
+ * comparisons. */
 __attribute__((noinline)) static int
 longrunend(const pan &s, int i, int n)
 {
@@ -116,6 +115,7 @@ runafter(const pan &s, int n, int i)
 	std::uint64_t k = s.key[i];
 	int end = i + 1;
 
+	/* Most words are alone, and told so by their key. */
 	if (s.key[end] != k)
 		return end;
 	while (end < i + 8 && sameas(s, i, k, end))

@@ -85,6 +85,15 @@ later(pan &s, pending &todo, const wordgroup &g)
 		insertsort(s, g);
 }
 
+/* Makes the n words from w one place, the first's, as they are one
+ * word. */
+static inline void
+oneplace(std::uint16_t *w, int n)
+{
+	for (int k = 1; k < n; k++)
+		w[k] = w[0];
+}
+
 /* Moves d on past the bytes that every word of g shares; false if they
  * are all one word. */
 static bool
@@ -163,10 +172,8 @@ split(pan &s, wordgroup g, pending &todo)
 		spare[next[text[x + 1] != 0][text[x]]++] = x;
 	}
 	std::copy(spare, spare + g.n, w);
-	for (int i = 0; i < nruns; i++) {
-		std::uint16_t *r = s.word + runs[i].at;
-		std::fill(r + 1, r + runs[i].n, r[0]);
-	}
+	for (int i = 0; i < nruns; i++)
+		oneplace(s.word + runs[i].at, runs[i].n);
 	for (int i = 0; i < nparts; i++)
 		later(s, todo, parts[i]);
 }
@@ -190,8 +197,7 @@ keyrun(pan &s, const wordgroup &g, const std::uint64_t *v, int i, pending &todo)
 	while (end < g.n && ((v[end] ^ v[i]) & six) == 0)
 		end++;
 	if (!goeson(v[i]))
-		for (int k = i + 1; k < end; k++)
-			w[k] = w[i];
+		oneplace(w + i, end - i);
 	else
 		later(s, todo, {g.at + i, end - i, g.d + 6});
 	return end;
@@ -317,8 +323,7 @@ sortgroups(pan &s, int n)
 		wordgroup g = todo.g[--todo.n];
 
 		if (!skipshared(s, g))
-			std::fill(s.word + g.at, s.word + g.at + g.n,
-			          s.word[g.at]);
+			oneplace(s.word + g.at, g.n);
 		else if (g.n >= keyedwords)
 			sortkeys(s, g, todo);
 		else
