@@ -26,10 +26,13 @@ static std::uint16_t inuse[maxwords];
  * table, one-byte words with a few of two (onebyteodd) cost 88% more. */
 static std::int16_t twobytes[1 << 16];
 
-/* Whether the pan counted has words of one or two bytes: without them
- * twobytes is left empty, and a count that gives way on the crowded lines
- * of three-byte words (crowded) empties it at 7% of the run's cost. */
-static bool twobytewords;
+/* The place of the first word of each count in twobytes, and how many,
+ * so that only those are emptied. Emptied by all the pan's words instead,
+ * a count that gives way on a correct answer of words of one to three
+ * letters (shortrunskattis) costs 5% more; the list costs a word of one or
+ * two bytes 3 instructions in the count (onebyteodd, 5%). */
+static std::uint16_t twoinuse[maxwords];
+static int twoused;
 
 /*
  * A count whose searches pass over more than this many slots each, on
@@ -178,7 +181,7 @@ static inline int
 countwords(const pan &g, int n)
 {
 	searches s = at;
-	int used = 0;
+	int used = 0, two = 0;
 
 	for (int i = 0; i < n; i++) {
 		std::uint16_t x = g.word[i];
@@ -187,8 +190,8 @@ countwords(const pan &g, int n)
 		std::uint64_t v = load8(g.text + x), z = nulmarks(v);
 		std::uint64_t h = v & (z - 1);
 		if (h <= 0xffff) {
-			twobytes[h]++;
-			twobytewords = true;
+			if (twobytes[h]++ == 0)
+				twoinuse[two++] = x;
 			continue;
 		}
 		unsigned k = z == 0 ? findlong(g, s, g.text + x, h)
@@ -204,6 +207,7 @@ countwords(const pan &g, int n)
 		unmatched[k]++;
 	}
 	at = s;
+	twoused = two;
 	return used;
 }
 
@@ -242,15 +246,15 @@ takewords(const pan &g, pan &t, int n)
 	return extras;
 }
 
-/* Empties both tables of the counts of g's n words, which filled used
- * slots, four slots a step: one at a time, a correct answer that crowds
- * the table (crowded) costs 1% more. */
+/* Empties both tables of the counts of g's words, which filled used
+ * slots of the table, four slots a step: one at a time, a correct answer
+ * that crowds the table (crowded) costs 1% more. */
 static void
-cleartables(const pan &g, int n, int used)
+cleartables(const pan &g, int used)
 {
-	for (int i = 0; i < n && twobytewords; i++)
-		twobytes[headof(wordat(g, i)) & 0xffff] = 0;
-	twobytewords = false;
+	for (int i = 0; i < twoused; i++)
+		twobytes[headof(g.text + twoinuse[i])] = 0;
+	twoused = 0;
 #pragma GCC unroll 4
 	for (int i = 0; i < used; i++) {
 		places[inuse[i]] = 0;
@@ -340,13 +344,12 @@ keepoffered(leastwords &l, surplus &s)
 /*
  * Counts into s the words of g whose counts are left over in the tables,
  * left of them in all, each with how many are left: in the table, and the
- * rest in twobytes, which only g's n words can say where to find. The scan
- * empties both tables, the table's slots as it reads them, which spares a
- * second pass over them (2% of the Kattis program's cost when every weight
- * of two full lines differs).
+ * rest in twobytes. The scan empties both tables, the table's slots as it
+ * reads them, which spares a second pass over them (2% of the Kattis
+ * program's cost when every weight of two full lines differs).
  */
 static void
-keepleft(surplus &s, int left, const pan &g, int n, int used)
+keepleft(surplus &s, int left, const pan &g, int used)
 {
 	leastwords l = {0, 0, {0, nullptr, 0}};
 
@@ -361,16 +364,16 @@ keepleft(surplus &s, int left, const pan &g, int n, int used)
 		places[k] = 0;
 		unmatched[k] = 0;
 	}
-	for (int i = 0; i < n && left > 0; i++) {
-		const char *x = wordat(g, i);
+	for (int i = 0; i < twoused && left > 0; i++) {
+		const char *x = g.text + twoinuse[i];
 		std::uint64_t h = headof(x);
-		if (h <= 0xffff && twobytes[h] > 0) {
+		if (twobytes[h] > 0) {
 			offer(l, x, twobytes[h]);
 			left -= twobytes[h];
 			twobytes[h] = 0;
 		}
 	}
-	twobytewords = false;
+	twoused = 0;
 	keepoffered(l, s);
 }
 
@@ -402,10 +405,10 @@ tallypans(const pan &g, int ng, pan &t, int nt, tally &d)
 		extras = takewords(g, t, nt);
 	}
 	if (at.steps > at.limit) {
-		cleartables(g, ng, used);
+		cleartables(g, used);
 		return untold;
 	}
-	keepleft(d.missing, ng - (nt - extras), g, ng, used);
+	keepleft(d.missing, ng - (nt - extras), g, used);
 	sortpan(t, extras);
 	keepruns(d.extra, t, extras);
 	return extras == 0 && ng == nt ? matched : differs;
