@@ -289,7 +289,8 @@ TEST(tallypans, tellswhateachpanhasmoreof)
 /*
  * A correct pan whose count passes over a known number of slots: k words
  * whose searches start at one slot, after the others, whose searches
- * start at slots of their own away from it.
+ * start at slots of their own away from it; the first three of two bytes,
+ * one of them twice, which pass over none.
  */
 struct crowdedpan {
 	words w;
@@ -307,6 +308,7 @@ crowdedof(int n, int k, size_t len)
 	for (const std::string &x :
 	     crowd(bits, at, static_cast<size_t>(k), len))
 		w.push_back(x);
+	std::copy_n(words{"zy", "zz", "zy"}.begin(), 3, w.begin());
 	return {w, bits, at, k * (k - 1) / 2};
 }
 
