@@ -54,7 +54,7 @@ load4(const std::uint16_t *w)
 
 /*
  * Whether the sorted pans a and b, of n words each, are the same. The sort
- * leaves each run of one word as one place repeated, so a pair of places
+ * leaves many runs of one word as one place repeated, so a pair of places
  * that repeats the pair before is the same pair of words; after one, such
  * pairs are passed over four at a time. The one-digit lines (worst) cost
  * 48% more without the pairs passed over, and 24% more without four at a

@@ -11,8 +11,9 @@
  * insertion, fewer than keyedwords split by their next byte (an MSD radix
  * sort), and more by the keys of their next six bytes (an LSD radix sort),
  * whose cost is the same for any bytes in any order. Each run of one word
- * that a split or a key finds is left as one place repeated, which only
- * saves time where sorted pans are compared.
+ * that a split, a count of one-byte words or a group of equal words shows
+ * is left as one place repeated, which only saves time where sorted pans
+ * are compared.
  */
 
 /* Groups of fewer words than this are put in order by insertion: split
@@ -183,22 +184,19 @@ split(pan &s, wordgroup g, pending &todo)
 constexpr int digitbits = 12;
 
 /*
- * Settles the run of words of one key that starts at word i of the group
- * g, whose keys and places in order are v, and returns where it ends. A
- * word with a NUL in its six bytes is all in its key, so the run is one
- * word; otherwise its words go on, a group from their seventh byte.
+ * Finds where the run of words of one key that starts at word i of the
+ * group g ends, g's keys and places in order being v, and leaves the run
+ * in todo if its words go on past the six bytes, a group from their
+ * seventh. A word with a NUL in its six bytes is all in its key.
  */
 static int
 keyrun(pan &s, const wordgroup &g, const std::uint64_t *v, int i, pending &todo)
 {
-	std::uint16_t *w = s.word + g.at;
 	int end = i + 1;
 
 	while (end < g.n && ((v[end] ^ v[i]) & six) == 0)
 		end++;
-	if (!goeson(v[i]))
-		oneplace(w + i, end - i);
-	else
+	if (goeson(v[i]))
 		later(s, todo, {g.at + i, end - i, g.d + 6});
 	return end;
 }
@@ -210,7 +208,7 @@ keyrun(pan &s, const wordgroup &g, const std::uint64_t *v, int i, pending &todo)
  * digitbits bits at a time, from the last bits to the first, each pass
  * keeping the order of the one before: the count of each digit gives where
  * its words go. Kept out of line, its loops keep their constants in
- * registers: inlined, the crowded lines (crowded) cost 2.5% more.
+ * registers: inlined, the crowded lines (crowded) cost 1.3% more.
  */
 __attribute__((noinline)) static void
 sortkeys(pan &s, wordgroup g, pending &todo)
@@ -265,9 +263,16 @@ sortkeys(pan &s, wordgroup g, pending &todo)
 			s.key[i] = from[i] & six;
 		s.keyed = true;
 	}
+	/* Runs matter only where words go on: where none does, the search is
+	 * spared, and runs of one word are left as they come. Searched and
+	 * made one place, the output of one- and two-byte words that repeat
+	 * (shortrunskattis) costs 9% more and the crowded lines (crowded)
+	 * 6%. */
+	if (!goeson(first | differ))
+		return;
 	/* A copy of the last key after it stops the search for a run there:
-	 * testing for the end instead, the crowded lines (crowded) cost 2.4%
-	 * more. */
+	 * testing for the end instead, six-letter words against a correct
+	 * answer of one-byte words cost the Kattis program 4% more. */
 	from[g.n] = from[g.n - 1];
 	for (int i = 1; i < g.n; i++) {
 		while (((from[i] ^ from[i - 1]) & six) != 0)

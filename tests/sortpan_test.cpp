@@ -323,24 +323,29 @@ TEST(sortpan, wordsthatendamongwordsthatgoon)
  * Groups sorted by the keys of their next six bytes: sizes around the
  * digit's width, bytes of every value, words that end within the six and
  * words that go on past them, alone or as a group of their own that is
- * large again, and a full line whose last word in order is the one of two
- * bytes, so that the search for runs meets the line's end.
+ * large again, or that all share their sixth byte and differ before it,
+ * and a full line whose last word in order is the one of two bytes, so
+ * that the search for runs meets the line's end.
  */
 TEST(sortpan, groupssortedbytheirkeys)
 {
 	std::mt19937 r(20261230);
 	for (size_t n : {256, 257, 511, 512, 1023, 4096, 8000}) {
-		for (int shape = 0; shape < 4; shape++) {
+		for (int shape = 0; shape < 5; shape++) {
 			words w;
 			for (size_t i = 0; i < n && shape != 3; i++) {
 				std::string x;
 				for (size_t k = 0, len = 1 + r() % 6; k < len;
 				     k++)
 					x += static_cast<char>(
-					    shape == 0 ? 'a' + r() % 3
-					               : 1 + r() % 255);
+					    shape == 0 || shape == 4
+					        ? 'a' + r() % 3
+					        : 1 + r() % 255);
 				if (shape == 2)
 					x = "pqrstu" + x;
+				if (shape == 4)
+					x = x.substr(0, 1) + "bcdef" +
+					    x.substr(1);
 				w.push_back(x);
 			}
 			if (shape == 3)
