@@ -486,6 +486,22 @@ main(int argc, char *argv[])
 	put(dir / "shortruns.out",
 	    join(falling(shortruns)) + "\n" + join(falling(shortruns)) + "\n");
 
+	/* And against one-byte words with one in 200 of six bytes, as many
+	 * as a line holds: the long words make the sort by keys take every
+	 * word in as many passes as six bytes need. */
+	std::vector<std::string> longamongshort;
+	for (size_t used = 0; used + 8 <= 32767;) {
+		std::string w(1, wide[anybyte(rng)]);
+		if (rng() % 200 == 0)
+			for (int k = 1; k < 6; k++)
+				w += wide[anybyte(rng)];
+		used += w.size() + 1;
+		longamongshort.push_back(w);
+	}
+	put(dir / "longamongshort.out", join(falling(longamongshort)) + "\n" +
+	                                    join(falling(longamongshort)) +
+	                                    "\n");
+
 	/* 1 GiB of output whose first line is 64 KiB of words, and its
 	 * first 128 KiB alone. */
 	std::string line;

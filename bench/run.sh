@@ -55,7 +55,8 @@ kattis() { echo "$bin/pancheck-kattis $dir/none $dir/$1.ans $dir/feedback"; }
 crafted=(crowded crowdedkattis alldiffer alldifferkattis alldiffercms
 	craftedoutput crowdedextra crowdedextrakattis throughfilled
 	throughfilledkattis chainkattis crowdeddiffer crowdeddifferkattis
-	crowdedletters otherletterskattis shortwordskattis shortrunskattis)
+	crowdedletters otherletterskattis shortwordskattis shortrunskattis
+	longamongshortkattis)
 bench crowded "at most 5,000,000" 0 "$pc $dir/crowded.ans $dir/crowded.out"
 bench crowdedkattis "at most 5,000,000" 42 "$(kattis crowded)" \
 	"$dir/crowded.out"
@@ -89,6 +90,8 @@ bench shortwordskattis "at most 5,000,000" 43 "$(kattis shortwords)" \
 	"$dir/twobytes.out"
 bench shortrunskattis "at most 5,000,000" 43 "$(kattis shortwords)" \
 	"$dir/shortruns.out"
+bench longamongshortkattis "at most 5,000,000" 43 "$(kattis shortwords)" \
+	"$dir/longamongshort.out"
 bench crs "at most 4 a byte" 0 "$pc $dir/empty.ans $dir/crs.out"
 bench crdense "at most 4 a byte" 1 "$pc $dir/empty.ans $dir/crdense.out"
 bench huge "same as head" 0 "$pc $dir/huge.ans $dir/huge.out"
