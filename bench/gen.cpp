@@ -502,6 +502,38 @@ main(int argc, char *argv[])
 	                                    join(falling(longamongshort)) +
 	                                    "\n");
 
+	/* The same with three-byte words and one in 100 of six bytes; and
+	 * with two-byte words of the high bytes, no two the same, and one in
+	 * 1000 of six bytes. */
+	std::vector<std::string> longamongthree;
+	for (size_t used = 0; used + 8 <= 32767;) {
+		std::string w;
+		for (int k = 0, n = rng() % 100 == 0 ? 6 : 3; k < n; k++)
+			w += wide[anybyte(rng)];
+		used += w.size() + 1;
+		longamongthree.push_back(w);
+	}
+	put(dir / "longamongthree.out", join(falling(longamongthree)) + "\n" +
+	                                    join(falling(longamongthree)) +
+	                                    "\n");
+	const std::vector<char> highs = alphabet(128, 128);
+	std::vector<std::string> highpairs;
+	for (char x : highs)
+		for (char y : highs)
+			highpairs.push_back({x, y});
+	std::shuffle(highpairs.begin(), highpairs.end(), rng);
+	std::vector<std::string> longamongtwo;
+	for (size_t used = 0, i = 0; used + 8 <= 32767;) {
+		std::string w = highpairs[i++];
+		if (rng() % 1000 == 0)
+			for (int k = 2; k < 6; k++)
+				w += highs[rng() % highs.size()];
+		used += w.size() + 1;
+		longamongtwo.push_back(w);
+	}
+	put(dir / "longamongtwo.out", join(falling(longamongtwo)) + "\n" +
+	                                  join(falling(longamongtwo)) + "\n");
+
 	/* 1 GiB of output whose first line is 64 KiB of words, and its
 	 * first 128 KiB alone. */
 	std::string line;

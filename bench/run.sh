@@ -56,7 +56,7 @@ crafted=(crowded crowdedkattis alldiffer alldifferkattis alldiffercms
 	craftedoutput crowdedextra crowdedextrakattis throughfilled
 	throughfilledkattis chainkattis crowdeddiffer crowdeddifferkattis
 	crowdedletters otherletterskattis shortwordskattis shortrunskattis
-	longamongshortkattis)
+	longamongshortkattis longamongthreekattis longamongtwokattis)
 bench crowded "at most 5,000,000" 0 "$pc $dir/crowded.ans $dir/crowded.out"
 bench crowdedkattis "at most 5,000,000" 42 "$(kattis crowded)" \
 	"$dir/crowded.out"
@@ -92,6 +92,10 @@ bench shortrunskattis "at most 5,000,000" 43 "$(kattis shortwords)" \
 	"$dir/shortruns.out"
 bench longamongshortkattis "at most 5,000,000" 43 "$(kattis shortwords)" \
 	"$dir/longamongshort.out"
+bench longamongthreekattis "at most 5,000,000" 43 "$(kattis shortwords)" \
+	"$dir/longamongthree.out"
+bench longamongtwokattis "at most 5,000,000" 43 "$(kattis shortwords)" \
+	"$dir/longamongtwo.out"
 bench crs "at most 4 a byte" 0 "$pc $dir/empty.ans $dir/crs.out"
 bench crdense "at most 4 a byte" 1 "$pc $dir/empty.ans $dir/crdense.out"
 bench huge "same as head" 0 "$pc $dir/huge.ans $dir/huge.out"

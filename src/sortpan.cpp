@@ -1,6 +1,7 @@
 /* SPDX-License-Identifier: MIT */
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "compare.h"
 #include "word8.h"
@@ -10,10 +11,12 @@
  * words that agree on their first d bytes: fewer than fewwords words by
  * insertion, fewer than keyedwords split by their next byte (an MSD radix
  * sort), and more by the keys of their next six bytes (an LSD radix sort),
- * whose cost is the same for any bytes in any order. Each run of one word
- * that a split, a count of one-byte words or a group of equal words shows
- * is left as one place repeated, which only saves time where sorted pans
- * are compared.
+ * whose cost follows the number of words and of their bits that differ,
+ * for any bytes in any order; where a few long words would make many
+ * short ones take more passes, the words are put in order by their
+ * lengths apart and merged. Each run of one word that a split, a count of
+ * words of one or two bytes or a group of equal words shows is left as one
+ * place repeated, which only saves time where sorted pans are compared.
  */
 
 /* Groups of fewer words than this are put in order by insertion: split
@@ -201,43 +204,42 @@ keyrun(pan &s, const wordgroup &g, const std::uint64_t *v, int i, pending &todo)
 	return end;
 }
 
-/*
- * Puts the words of g in order of their six bytes from g.d, and leaves the
- * runs of words that agree on all six and go on in todo. Each word's key
- * and place go in one number, and those are put in order a digit of up to
- * digitbits bits at a time, from the last bits to the first, each pass
- * keeping the order of the one before: the count of each digit gives where
- * its words go. Kept out of line, its loops keep their constants in
- * registers: inlined, the crowded lines (crowded) cost 1.3% more.
- */
-__attribute__((noinline)) static void
-sortkeys(pan &s, wordgroup g, pending &todo)
+/* The passes that n numbers whose bits that differ are vary take: each of
+ * as many bits as there are numbers, about, so that the counts cost little
+ * beside the numbers. */
+static int
+passesfor(std::uint64_t vary, int n)
 {
-	static std::uint64_t a[maxwords + 1], b[maxwords + 1];
-	static int at[1 << digitbits];
-	std::uint16_t *w = s.word + g.at;
-	std::uint64_t *from = a, *to = b, differ = 0;
-	const std::uint64_t first = keyat(s.text + w[0] + g.d);
-#pragma GCC unroll 4
-	for (int i = 0; i < g.n; i++) {
-		std::uint64_t k = keyat(s.text + w[i] + g.d);
-		a[i] = (k & six) | w[i];
-		differ |= k ^ first;
-	}
-	/* The bits that differ, from low to high, are taken in passes of
-	 * even size, each of as many bits as the group has words, about, so
-	 * that the counts cost little beside the words. */
-	const std::uint64_t vary = differ & six;
-	const int low = vary != 0 ? __builtin_ctzll(vary) : 64;
-	const int span = vary != 0 ? 64 - __builtin_clzll(vary) - low : 0;
+	if (vary == 0)
+		return 0;
+	const int span = 64 - __builtin_clzll(vary) - __builtin_ctzll(vary);
 	const int most =
-	    std::min(digitbits, 31 - __builtin_clz(static_cast<unsigned>(g.n)));
-	const int passes = (span + most - 1) / most;
-	const int bits = passes > 0 ? (span + passes - 1) / passes : 0;
+	    std::min(digitbits, 31 - __builtin_clz(static_cast<unsigned>(n)));
+	return (span + most - 1) / most;
+}
+
+/*
+ * Puts the n numbers from, whose bits that differ are vary, in order a
+ * digit at a time, from the last bits to the first, in passes of even
+ * size, each keeping the order of the one before: the count of each digit
+ * gives where its numbers go. to has room for n numbers; returns which of
+ * the two holds them in order.
+ */
+static std::uint64_t *
+keypasses(std::uint64_t *from, std::uint64_t *to, int n, std::uint64_t vary)
+{
+	static int at[1 << digitbits];
+	const int passes = passesfor(vary, n);
+
+	if (passes == 0)
+		return from;
+	const int low = __builtin_ctzll(vary);
+	const int span = 64 - __builtin_clzll(vary) - low;
+	const int bits = (span + passes - 1) / passes;
 	const unsigned mask = (1U << bits) - 1;
 	for (int shift = low; shift < low + span; shift += bits) {
 #pragma GCC unroll 4
-		for (int i = 0; i < g.n; i++)
+		for (int i = 0; i < n; i++)
 			at[from[i] >> shift & mask]++;
 		for (unsigned c = 0, sum = 0; c <= mask; c++) {
 			unsigned k = static_cast<unsigned>(at[c]);
@@ -245,11 +247,174 @@ sortkeys(pan &s, wordgroup g, pending &todo)
 			sum += k;
 		}
 #pragma GCC unroll 4
-		for (int i = 0; i < g.n; i++)
+		for (int i = 0; i < n; i++)
 			to[at[from[i] >> shift & mask]++] = from[i];
 		std::fill(at, at + mask + 1, 0);
 		std::swap(from, to);
 	}
+	return from;
+}
+
+/* The bits of a key that hold a word's third byte, which is a NUL for
+ * a word of one or two bytes. */
+constexpr std::uint64_t thirdbyte = 0x0000ff0000000000ULL;
+
+/*
+ * The words of one or two bytes of a group, counted by their two bytes,
+ * the first byte highest: how many of each, the place of one of them, and
+ * a bit for each count that is not none, so that the counts are read in
+ * order without reading every count.
+ */
+static std::uint16_t shortcount[1 << 16], shortplace[1 << 16];
+static std::uint64_t shortseen[(1 << 16) / 64];
+
+/* Merges into to the n numbers of x and y, each in order and each ended
+ * by one greater than any; no number of one has the key of the other's. */
+static void
+mergekeys(const std::uint64_t *x, const std::uint64_t *y, int n,
+          std::uint64_t *to)
+{
+#pragma GCC unroll 4
+	for (int k = 0, i = 0, j = 0; k < n; k++) {
+		std::uint64_t u = x[i], v = y[j];
+		bool fromy = v < u;
+		to[k] = fromy ? v : u;
+		i += !fromy;
+		j += fromy;
+	}
+}
+
+/* The same for a word's fourth byte. */
+constexpr std::uint64_t fourthbyte = 0x000000ff00000000ULL;
+
+/*
+ * Puts in order the n numbers of x, of words of three bytes or more, the
+ * words of three bytes apart from the longer ones, each by the bits that
+ * differ among them alone, and the two merged, so that a few long words
+ * do not make the many of three bytes take the passes of six: together,
+ * three-byte words with one in 100 of six bytes (longamongthreekattis)
+ * cost 3% more, and some such outputs pass the aim. y and z have room for
+ * n + 2 numbers; returns which of x and y holds them in order.
+ */
+static std::uint64_t *
+sortlong(std::uint64_t *x, std::uint64_t *y, std::uint64_t *z, int n)
+{
+	std::uint64_t midor = 0, midand = six, longor = 0, longand = six;
+	int nmid = 0;
+
+	/* The words of three bytes from the start, the longer ones after a
+	 * slot for the number that ends the others. */
+	for (int i = 0, nlong = n + 1; i < n; i++) {
+		std::uint64_t k = x[i] & six;
+		if ((k & fourthbyte) == 0) {
+			y[nmid++] = x[i];
+			midor |= k;
+			midand &= k;
+		} else {
+			y[--nlong] = x[i];
+			longor |= k;
+			longand &= k;
+		}
+	}
+	const int nlong = n - nmid;
+	const std::uint64_t vary = (midor | longor) & ~(midand & longand);
+	/* With one kind alone, the merge would only copy. */
+	if (nmid == 0 || nlong == 0)
+		return keypasses(x, y, n, vary);
+	std::uint64_t *mids = keypasses(y, z, nmid, midor & ~midand);
+	std::uint64_t *longs =
+	    keypasses(y + nmid + 1, z + nmid + 1, nlong, longor & ~longand);
+	mids[nmid] = ~std::uint64_t{0};
+	longs[nlong] = ~std::uint64_t{0};
+	mergekeys(mids, longs, n, x);
+	return x;
+}
+
+/*
+ * Puts the n numbers of a in order, the words of one or two bytes counted
+ * by their bytes, the others by keypasses over the bits that differ among
+ * them alone, and the two merged; b and m have room for n + 2 numbers.
+ * Returns which of a and b holds them in order, each run of one short
+ * word one number repeated. The bitmap is emptied as it is read: a bit
+ * left would only cost time.
+ */
+static std::uint64_t *
+bylength(std::uint64_t *a, std::uint64_t *b, std::uint64_t *m, int n)
+{
+	std::uint64_t longor = 0, longand = six;
+	int nlong = 0;
+
+	for (int i = 0; i < n; i++) {
+		std::uint64_t k = a[i] & six;
+		if ((k & thirdbyte) != 0) {
+			b[nlong++] = a[i];
+			longor |= k;
+			longand &= k;
+			continue;
+		}
+		unsigned v = static_cast<unsigned>(k >> 48);
+		if (shortcount[v]++ == 0) {
+			shortplace[v] = static_cast<std::uint16_t>(a[i]);
+			shortseen[v / 64] |= std::uint64_t{1} << (v % 64);
+		}
+	}
+	const std::uint64_t longvary = longor & ~longand;
+	std::uint64_t *longs = passesfor(longvary, nlong) > 2
+	                           ? sortlong(b, a, m, nlong)
+	                           : keypasses(b, a, nlong, longvary);
+	if (nlong == n)
+		return longs;
+	std::uint64_t *to = longs == a ? b : a;
+	/* No short word's key is a long one's: the merge needs no more. */
+	longs[nlong] = ~std::uint64_t{0};
+	int k = 0, j = 0;
+	for (unsigned x = 0; x < std::size(shortseen); x++) {
+		for (std::uint64_t seen = shortseen[x]; seen != 0;
+		     seen &= seen - 1) {
+			unsigned v = x * 64 + static_cast<unsigned>(
+			                          __builtin_ctzll(seen));
+			std::uint64_t one =
+			    std::uint64_t{v} << 48 | shortplace[v];
+			while (longs[j] < one)
+				to[k++] = longs[j++];
+			for (int c = shortcount[v]; c > 0; c--)
+				to[k++] = one;
+			shortcount[v] = 0;
+		}
+		shortseen[x] = 0;
+	}
+	std::copy(longs + j, longs + nlong, to + k);
+	return to;
+}
+
+/*
+ * Puts the words of g in order of their six bytes from g.d, and leaves the
+ * runs of words that agree on all six and go on in todo. Each word's key
+ * and place go in one number, which keypasses puts in order. Where that
+ * takes more than two passes, the words are put in order by their
+ * lengths: all together, a few long words among many short ones have
+ * every word take the passes of six bytes, and one-byte words with one in
+ * 200 of six bytes (longamongshortkattis) cost 32% more. Kept out of line, its
+ * loops keep their constants in registers: inlined, the crowded lines (crowded)
+ * cost 1.3% more.
+ */
+__attribute__((noinline)) static void
+sortkeys(pan &s, wordgroup g, pending &todo)
+{
+	static std::uint64_t a[maxwords + 2], b[maxwords + 2], m[maxwords + 2];
+	std::uint16_t *w = s.word + g.at;
+	std::uint64_t differ = 0;
+	const std::uint64_t first = keyat(s.text + w[0] + g.d);
+#pragma GCC unroll 4
+	for (int i = 0; i < g.n; i++) {
+		std::uint64_t k = keyat(s.text + w[i] + g.d);
+		a[i] = (k & six) | w[i];
+		differ |= k ^ first;
+	}
+	const std::uint64_t vary = differ & six;
+	const int passes = passesfor(vary, g.n);
+	std::uint64_t *from =
+	    passes > 2 ? bylength(a, b, m, g.n) : keypasses(a, b, g.n, vary);
 #pragma GCC unroll 4
 	for (int i = 0; i < g.n; i++)
 		w[i] = static_cast<std::uint16_t>(from[i]);
