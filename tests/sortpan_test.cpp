@@ -324,8 +324,10 @@ TEST(sortpan, wordsthatendamongwordsthatgoon)
  * digit's width, bytes of every value, words that end within the six and
  * words that go on past them, alone or as a group of their own that is
  * large again, or that all share their sixth byte and differ before it,
- * and a full line whose last word in order is the one of two bytes, so
- * that the search for runs meets the line's end.
+ * words of every length up to six bytes together, which are put in order
+ * by their lengths apart, and full lines: one whose last word in order is
+ * the one of two bytes, so that the search for runs meets the line's end,
+ * and one of one-byte words with one in 100 of six bytes.
  */
 TEST(sortpan, groupssortedbytheirkeys)
 {
@@ -375,6 +377,16 @@ TEST(sortpan, groupssortedbytheirkeys)
 	full.push_back("zz");
 	std::shuffle(full.begin(), full.end(), r);
 	ASSERT_EQ(sorted(full), bycomparison(full));
+	words mostlyshort;
+	for (size_t chars = 0;;) {
+		std::string x(1, static_cast<char>('!' + r() % 90));
+		if (r() % 100 == 0)
+			x += "bcdef";
+		if ((chars += x.size() + 1) > linemax + 1U)
+			break;
+		mostlyshort.push_back(x);
+	}
+	ASSERT_EQ(sorted(mostlyshort), bycomparison(mostlyshort));
 }
 
 } // namespace
