@@ -123,20 +123,6 @@ runafter(const pan &s, int n, int i)
 	return end < i + 8 ? end : longrunend(s, i, n);
 }
 
-/* The order of word i of g and word k of t, both sorted and keyed, as
- * mycmp gives it; past its last word, a pan's word comes after any. */
-static inline int
-keyorder(const pan &g, int i, const pan &t, int k)
-{
-	std::uint64_t a = g.key[i], b = t.key[k];
-
-	if (a != b)
-		return a < b ? -1 : 1;
-	if (!goeson(a))
-		return 0;
-	return mycmp(wordat(g, i) + 6, wordat(t, k) + 6);
-}
-
 /* Counts into s the run that starts at word i of the sorted and keyed
  * t, of n words, and moves i on past it. */
 static inline void
@@ -174,8 +160,24 @@ mergepans(pan &g, int ng, pan &t, int nt, tally &d)
 	givekeys(t, nt);
 	missing.distinct = 0;
 	extra.distinct = 0;
-	while (i < ng || k < nt) {
-		int c = keyorder(g, i, t, k);
+	for (;;) {
+		/* The runs of each pan before the other's next word, told
+		 * by their keys; then the runs of one key in both. With the
+		 * whole order told for each run, the outputs of two-byte
+		 * words (shortwordskattis, longamongtwokattis) cost 4% more. */
+		while (g.key[i] < t.key[k])
+			keeprun(missing, g, ng, i);
+		while (t.key[k] < g.key[i])
+			keeprun(extra, t, nt, k);
+		std::uint64_t key = g.key[i];
+		if (key != t.key[k])
+			continue;
+		/* Past their last words both pans have a key greater than
+		 * any word's, whose low bits are clear. */
+		if (key == ~std::uint64_t{0})
+			break;
+		int c =
+		    goeson(key) ? mycmp(wordat(g, i) + 6, wordat(t, k) + 6) : 0;
 		if (c < 0) {
 			keeprun(missing, g, ng, i);
 		} else if (c > 0) {
