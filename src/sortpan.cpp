@@ -293,8 +293,9 @@ constexpr std::uint64_t fourthbyte = 0x000000ff00000000ULL;
  * differ among them alone, and the two merged, so that a few long words
  * do not make the many of three bytes take the passes of six: together,
  * three-byte words with one in 100 of six bytes (longamongthreekattis)
- * cost 3% more, and some such outputs pass the aim. y and z have room for
- * n + 2 numbers; returns which of x and y holds them in order.
+ * cost 3% more, and the costliest such output found 4,987,449, within
+ * 0.3% of the aim. y and z have room for n + 2 numbers; returns which of
+ * x and y holds them in order.
  */
 static std::uint64_t *
 sortlong(std::uint64_t *x, std::uint64_t *y, std::uint64_t *z, int n)
