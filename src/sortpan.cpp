@@ -395,9 +395,9 @@ bylength(std::uint64_t *a, std::uint64_t *b, std::uint64_t *m, int n)
  * takes more than two passes, the words are put in order by their
  * lengths: all together, a few long words among many short ones have
  * every word take the passes of six bytes, and one-byte words with one in
- * 200 of six bytes (longamongshortkattis) cost 32% more. Kept out of line, its
- * loops keep their constants in registers: inlined, the crowded lines (crowded)
- * cost 1.3% more.
+ * 200 of six bytes (longamongshortkattis) cost 32% more. Kept out of line,
+ * its loops keep their constants in registers: inlined, the crowded lines
+ * (crowded) cost 1.3% more.
  */
 __attribute__((noinline)) static void
 sortkeys(pan &s, wordgroup g, pending &todo)
