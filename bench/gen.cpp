@@ -474,30 +474,26 @@ main(int argc, char *argv[])
 	/* The same correct answer against words of one or two bytes, half
 	 * of each, drawn at random so that many come more than once: more
 	 * words a line than any other output of this kind. */
-	std::vector<std::string> shortruns;
 	std::uniform_int_distribution<size_t> anybyte(0, wide.size() - 1);
-	for (size_t used = 0; used + 3 <= 32767;) {
+	const std::vector<std::string> shortruns = fill([&](int) {
 		std::string w(1, wide[anybyte(rng)]);
 		if (rng() % 2)
 			w += wide[anybyte(rng)];
-		used += w.size() + 1;
-		shortruns.push_back(w);
-	}
+		return w;
+	});
 	put(dir / "shortruns.out",
 	    join(falling(shortruns)) + "\n" + join(falling(shortruns)) + "\n");
 
 	/* And against one-byte words with one in 200 of six bytes, as many
 	 * as a line holds: the long words make the sort by keys take every
 	 * word in as many passes as six bytes need. */
-	std::vector<std::string> longamongshort;
-	for (size_t used = 0; used + 8 <= 32767;) {
+	const std::vector<std::string> longamongshort = fill([&](int) {
 		std::string w(1, wide[anybyte(rng)]);
 		if (rng() % 200 == 0)
 			for (int k = 1; k < 6; k++)
 				w += wide[anybyte(rng)];
-		used += w.size() + 1;
-		longamongshort.push_back(w);
-	}
+		return w;
+	});
 	put(dir / "longamongshort.out", join(falling(longamongshort)) + "\n" +
 	                                    join(falling(longamongshort)) +
 	                                    "\n");
@@ -505,14 +501,12 @@ main(int argc, char *argv[])
 	/* The same with three-byte words and one in 100 of six bytes; and
 	 * with two-byte words of the high bytes, no two the same, and one in
 	 * 1000 of six bytes. */
-	std::vector<std::string> longamongthree;
-	for (size_t used = 0; used + 8 <= 32767;) {
+	const std::vector<std::string> longamongthree = fill([&](int) {
 		std::string w;
 		for (int k = 0, n = rng() % 100 == 0 ? 6 : 3; k < n; k++)
 			w += wide[anybyte(rng)];
-		used += w.size() + 1;
-		longamongthree.push_back(w);
-	}
+		return w;
+	});
 	put(dir / "longamongthree.out", join(falling(longamongthree)) + "\n" +
 	                                    join(falling(longamongthree)) +
 	                                    "\n");
@@ -522,15 +516,13 @@ main(int argc, char *argv[])
 		for (char y : highs)
 			highpairs.push_back({x, y});
 	std::shuffle(highpairs.begin(), highpairs.end(), rng);
-	std::vector<std::string> longamongtwo;
-	for (size_t used = 0, i = 0; used + 8 <= 32767;) {
-		std::string w = highpairs[i++];
+	const std::vector<std::string> longamongtwo = fill([&](int i) {
+		std::string w = highpairs[static_cast<size_t>(i)];
 		if (rng() % 1000 == 0)
 			for (int k = 2; k < 6; k++)
 				w += highs[rng() % highs.size()];
-		used += w.size() + 1;
-		longamongtwo.push_back(w);
-	}
+		return w;
+	});
 	put(dir / "longamongtwo.out", join(falling(longamongtwo)) + "\n" +
 	                                  join(falling(longamongtwo)) + "\n");
 
