@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "fixedhash.h"
 #include "frontends.h"
 
 namespace
@@ -55,6 +56,69 @@ INSTANTIATE_TEST_SUITE_P(verdicts, verdicttest,
                          [](const testing::TestParamInfo<verdictcase> &i) {
 	                         return i.param.name;
                          });
+
+/*
+ * A pair that the fixed hash of 1.3.0 let through as right: a correct pan
+ * of 8,191 three-byte words, 128 of them on one slot of the table, and an
+ * output with 137 wrong weights on that slot after its first 4,095 words
+ * and a wrong one-byte weight last: its search gave way in the middle of
+ * the take, with the list reordered so that its first and last words
+ * stood as one-byte words one blank apart would, and the sort that
+ * followed counted it as such.
+ */
+void
+fixedhashtrap(std::string &good, std::string &test)
+{
+	const int bits = fixedhash::tablebits(8191), slot = 1 << (bits - 1);
+	std::vector<std::string> crowd, spread;
+	std::vector<bool> taken(size_t{1} << bits);
+	/* Bytes 33 to 255: enough words for 265 on one slot. */
+	for (int i = 0; crowd.size() < 265 || spread.size() < 8063; i++) {
+		ASSERT_LT(i, 223 * 223 * 223) << "too few words on one slot";
+		std::string w = {char(33 + i / 49729), char(33 + i / 223 % 223),
+		                 char(33 + i % 223)};
+		int h = fixedhash::homeslot(w, bits);
+		if (h == slot && crowd.size() < 265)
+			crowd.push_back(w);
+		else if ((h < slot || h > slot + 300) && !taken[size_t(h)] &&
+		         spread.size() < 8063) {
+			taken[size_t(h)] = true;
+			spread.push_back(w);
+		}
+	}
+	std::vector<std::string> g(crowd.begin(), crowd.begin() + 128);
+	g.insert(g.end(), spread.begin(), spread.end());
+	std::vector<std::string> t(crowd.begin(), crowd.begin() + 128);
+	t.insert(t.end(), spread.begin(), spread.begin() + 3967);
+	t.insert(t.end(), crowd.begin() + 128, crowd.end());
+	t.insert(t.end(), spread.begin() + 4105, spread.end());
+	t.push_back("~");
+	auto line = [](const std::vector<std::string> &w) {
+		std::string s;
+		for (const std::string &x : w)
+			s += (s.empty() ? "" : " ") + x;
+		return s + "\n4 4\n";
+	};
+	good = line(g);
+	test = line(t);
+}
+
+TEST_F(frontendtest, pairthatfooledthefixedhashiswrong)
+{
+	std::string good, test;
+	fixedhashtrap(good, test);
+	ASSERT_FALSE(HasFatalFailure());
+	model::verdict v = model::judge(good, test);
+	ASSERT_EQ(v.status, 1);
+	ASSERT_EQ(v.explanation.size(), 1U);
+	EXPECT_EQ(v.explanation[0].rfind(
+	              "pan 1: 8191 expected, 8191 found; missing: ", 0),
+	          0U);
+	result r = run({bin, put("correct.out", good), put("test.out", test)});
+	EXPECT_EQ(r.out, v.line);
+	EXPECT_EQ(r.status, 1);
+	expectall(dir / "correct.out", dir / "test.out", v.jury);
+}
 
 TEST_F(frontendtest, unreadablefilesaretheirownanswers)
 {
