@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
-/* The match's own, from the core: the table's size for a pan of n words
- * and the slot where the search for a word starts. */
-int tablebits(int n);
-int homeslot(const char *w, int bits);
+#include "fixedhash.h"
+
+/* The crafted inputs are made against the fixed hash of 1.3.0, as anyone
+ * could make them then; no one can make them against a seeded one. */
+using fixedhash::homeslot;
+using fixedhash::tablebits;
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,4 @@
 /* SPDX-License-Identifier: MIT */
-#include <cstdlib>
-
 #include <unistd.h>
 
 #include "judge.h"
@@ -17,7 +15,7 @@ usage(const char *name)
 	add(out, name);
 	add(out, " <CORRECT.OUT> <TEST.OUT>\n");
 	emit(out, STDOUT_FILENO);
-	std::exit(failed);
+	finish(failed);
 }
 
 /* Writes the verdict line; false if it could not be written. */
@@ -33,7 +31,7 @@ say(const judgement &j)
 error(const judgement &j)
 {
 	say(j);
-	std::exit(failed);
+	finish(failed);
 }
 
 int
@@ -45,9 +43,9 @@ main(int argc, char *argv[])
 	if (argc != 3)
 		usage(progname(argc, argv));
 
-	j = judge(argv[1], argv[2]);
+	j = judge(argv[1], argv[2], systemseed());
 	if (j.v != right)
 		error(j);
 
-	return say(j) ? passed : failed;
+	finish(say(j) ? passed : failed);
 }

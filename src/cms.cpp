@@ -4,8 +4,6 @@
  *	pancheck-cms INPUT CORRECT OUTPUT [MORE...]
  */
 
-#include <cstdlib>
-
 #include <unistd.h>
 
 #include "judge.h"
@@ -22,7 +20,7 @@ cmsusage(const char *name)
 	add(cmsmsg, name);
 	add(cmsmsg, " INPUT CORRECT OUTPUT\n");
 	emit(cmsmsg, STDERR_FILENO);
-	std::exit(cmsfault);
+	finish(cmsfault);
 }
 
 int
@@ -33,11 +31,11 @@ main(int argc, char *argv[])
 
 	ignoresignals();
 	if (askedversion(argc, argv))
-		return showversion("pancheck-cms") ? cmsdone : cmsfault;
+		finish(showversion("pancheck-cms") ? cmsdone : cmsfault);
 	if (argc < 4)
 		cmsusage(progname(argc, argv));
 
-	j = refuseflawed(judge(argv[2], argv[3]));
+	j = refuseflawed(judge(argv[2], argv[3], systemseed()));
 	addverdict(cmsmsg, j, true);
 	add(cmsmsg, "\n");
 	/*
@@ -46,12 +44,12 @@ main(int argc, char *argv[])
 	 */
 	if (j.v == badgood || j.v == badtest || j.v == badform) {
 		emit(cmsmsg, STDERR_FILENO);
-		return cmsfault;
+		finish(cmsfault);
 	}
 	/* CMS shows the first line to the contestant, these to admins. */
 	addexplanation(cmsmsg, j, "ADMIN_MESSAGE: ");
 	add(cmsscore, j.v == right ? "1.0\n" : "0.0\n");
 	written = emit(cmsscore, STDOUT_FILENO);
 	written = emit(cmsmsg, STDERR_FILENO) && written;
-	return written ? cmsdone : cmsfault;
+	finish(written ? cmsdone : cmsfault);
 }

@@ -1,8 +1,8 @@
 /* SPDX-License-Identifier: MIT */
 #include <cstring>
 
-#include "compare.h"
 #include "message.h"
+#include "tally.h"
 
 /*
  * A jury's message is at most jurybytes, the verdict line included, as
@@ -200,7 +200,7 @@ addexplanation(outline &o, const judgement &j, const char *lead)
 		return;
 
 	panline line[2] = {{1, ng1, nt1, j.told1}, {2, ng2, nt2, j.told2}};
-	pan *g[2] = {&good1, &good2}, *t[2] = {&test1, &test2};
+	const pan *g[2] = {&good1, &good2}, *t[2] = {&test1, &test2};
 	tally *d[2] = {&d1, &d2};
 	const char *note = cutnote();
 	std::size_t used = o.len;

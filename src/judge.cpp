@@ -3,8 +3,8 @@
 
 #include <unistd.h>
 
-#include "compare.h"
 #include "judge.h"
+#include "tally.h"
 
 /*
  * Opens an answer (nullptr: standard input), reads its two pans and closes
@@ -59,7 +59,7 @@ flawof(int cutoff)
  * weights, first pan before second.
  */
 judgement
-judge(const char *good, const char *test)
+judge(const char *good, const char *test, const seed &s)
 {
 	static tally d1, d2;
 	flaw f;
@@ -71,12 +71,13 @@ judge(const char *good, const char *test)
 	if (!readanswer(test, test1, nt1, test2, nt2, nullptr))
 		return {badtest, nullptr, f, nullptr, nullptr};
 
+	sethash(s);
 	if (nt1 != ng1)
 		return {count1, nullptr, f, nullptr, nullptr};
 	if (nt2 != ng2)
 		return {count2, nullptr, f, nullptr, nullptr};
 	if (!samepans(good1, ng1, test1, nt1, d1))
-		return {content1, firstwrong(test1, nt1, d1), f, &d1, nullptr};
+		return {content1, firstwrong(d1), f, &d1, nullptr};
 	if (!samepans(good2, ng2, test2, nt2, d2))
 		return {content2, nullptr, f, &d1, &d2};
 	return {right, nullptr, f, &d1, &d2};

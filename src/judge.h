@@ -2,7 +2,17 @@
 #ifndef JUDGE_H
 #define JUDGE_H
 
+#include <cstdint>
+
 struct tally;
+
+/* What keys the hash of one run: 16 bytes no input can foresee. */
+struct seed {
+	std::uint64_t a;
+	std::uint64_t b;
+};
+
+seed systemseed();
 
 /* How a run is judged: the first check that fails, or right. */
 enum verdict {
@@ -41,8 +51,8 @@ struct judgement {
 };
 
 /* Judges the test output (nullptr: standard input) against the correct
- * answer at the path good. */
-judgement judge(const char *good, const char *test);
+ * answer at the path good, the hash keyed by s. */
+judgement judge(const char *good, const char *test, const seed &s);
 judgement refuseflawed(judgement j);
 
 #endif

@@ -5,8 +5,6 @@
  *	pancheck-kattis INPUT ANSWER FEEDBACK_DIR [FLAGS...] < OUTPUT
  */
 
-#include <cstdlib>
-
 #include <unistd.h>
 
 #include "judge.h"
@@ -40,7 +38,7 @@ kusage(const char *name)
 	add(kerr, name);
 	add(kerr, " INPUT ANSWER FEEDBACK_DIR [FLAGS...] < OUTPUT\n");
 	emit(kerr, STDERR_FILENO);
-	std::exit(kfault);
+	finish(kfault);
 }
 
 /* Writes the message as judgemessage.txt; false if it cannot be. */
@@ -63,11 +61,11 @@ main(int argc, char *argv[])
 
 	ignoresignals();
 	if (askedversion(argc, argv))
-		return showversion("pancheck-kattis") ? kshown : kfault;
+		finish(showversion("pancheck-kattis") ? kshown : kfault);
 	if (argc < 4 || argv[3][0] == '\0')
 		kusage(progname(argc, argv));
 
-	j = refuseflawed(judge(argv[2], nullptr));
+	j = refuseflawed(judge(argv[2], nullptr, systemseed()));
 	status = kstatus(j.v);
 	addverdict(kmsg, j, true);
 	add(kmsg, "\n");
@@ -83,5 +81,5 @@ main(int argc, char *argv[])
 		add(kerr, "\n");
 		emit(kerr, STDERR_FILENO);
 	}
-	return status;
+	finish(status);
 }

@@ -32,6 +32,7 @@ const char *progname(int argc, char *argv[]);
 bool askedversion(int argc, char *argv[]);
 bool showversion(const char *name);
 void ignoresignals();
+[[noreturn]] void finish(int status);
 
 /* Whether addsafe shows byte c as it is: printable ASCII but the
  * backslash; any other is shown as \xHH. */

@@ -113,6 +113,18 @@ showversion(const char *name)
 	return emit(o, STDOUT_FILENO);
 }
 
+/*
+ * Ends the run with status. Every byte has left through write, so exit's
+ * flush of streams and its handlers would find nothing to do: that path is
+ * 400 instructions, a fifth of what a run of the example adds to the
+ * process floor.
+ */
+void
+finish(int status)
+{
+	_exit(status);
+}
+
 /* A closed pipe or a file size limit then fails the write instead of
  * killing the process. */
 void

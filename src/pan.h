@@ -13,10 +13,9 @@ constexpr int maxwords = (linemax + 1) / 2;
 
 /*
  * The weights on one pan: the line as read, its blanks made NULs so that
- * each word ends in place, and where each word begins, in line order until
- * sorted. The text has room for sixteen bytes read or written at its end,
- * the list for the four starts that one step of the scan may write, and
- * the keys for one past the last word, which the merge sets.
+ * each word ends in place, and where each word begins, in line order. The
+ * text has room for sixteen bytes read or written at its end, and the list
+ * for the four starts that one step of the scan may write.
  */
 struct pan {
 	char text[linemax + 1 + 16];
@@ -25,11 +24,6 @@ struct pan {
 	bool lonecr;   /* a carriage return in it stood before other text
 	                  than a line feed */
 	bool afternul; /* weights followed a NUL, which ended its words */
-	bool sorted;   /* its words are in byte order */
-	bool keyed;    /* and key holds each word's first six bytes, as
-	                  keyat makes them with the low 16 bits clear; a
-	                  line read anew has none */
-	std::uint64_t key[maxwords + 1];
 };
 
 /* The two answers' pans, and how many words each holds. */

@@ -142,8 +142,6 @@ parseline(textfile &f, pan &s)
 
 	s.cut = textline(f, s.text, len);
 	s.lonecr = f.lonecr;
-	s.sorted = false;
-	s.keyed = false;
 	/* A NUL ends the words of its line. */
 	int words = static_cast<int>(std::strlen(s.text));
 	s.afternul = words < len && anyword(s.text + words, len - words);

@@ -5,7 +5,6 @@
  *	    [RESULT [-appes]]
  */
 
-#include <cstdlib>
 #include <cstring>
 
 #include <unistd.h>
@@ -46,7 +45,7 @@ tlusage(const char *name)
 	add(tlout, name);
 	add(tlout, " INPUT OUTPUT ANSWER [RESULT [-appes]]\n");
 	emit(tlout, STDERR_FILENO);
-	std::exit(tlfail);
+	finish(tlfail);
 }
 
 /* Whether argument a is the flag; most arguments are paths, which the
@@ -112,7 +111,7 @@ main(int argc, char *argv[])
 
 	ignoresignals();
 	if (askedversion(argc, argv))
-		return showversion("pancheck-testlib") ? tlok : tlfail;
+		finish(showversion("pancheck-testlib") ? tlok : tlfail);
 	for (int i = 1; i < argc; i++) {
 		bool testset = isflag(argv[i], "--testset");
 		if (testset || isflag(argv[i], "--group")) {
@@ -131,7 +130,7 @@ main(int argc, char *argv[])
 	if (narg < 3 || (narg == 5 && !appes) || (narg > 3 && *arg[3] == '\0'))
 		tlusage(name);
 
-	j = refuseflawed(judge(arg[2], arg[1]));
+	j = refuseflawed(judge(arg[2], arg[1], systemseed()));
 	a = tlanswerfor(j.v);
 	addverdict(tlmsg, j, true);
 
@@ -158,5 +157,5 @@ main(int argc, char *argv[])
 		}
 		emit(tlout, STDERR_FILENO);
 	}
-	return written ? a.status : tlfail;
+	finish(written ? a.status : tlfail);
 }

@@ -83,17 +83,6 @@ keyat(const char *p)
 	return __builtin_bswap64(headof(p));
 }
 
-/* The bits of a key that hold a word's first six bytes; the low 16 are
- * left for other use. */
-constexpr std::uint64_t six = ~std::uint64_t{0xffff};
-
-/* Whether a word whose key is k goes on past its first six bytes. */
-inline bool
-goeson(std::uint64_t k)
-{
-	return (k >> 16 & 0xff) != 0;
-}
-
 /* Whether word a comes before word b, their keys being ka and kb. */
 inline bool
 keybefore(const char *a, std::uint64_t ka, const char *b, std::uint64_t kb)

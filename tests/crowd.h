@@ -3,9 +3,10 @@
 #define CROWD_H
 
 /*
- * Words that crowd the match's table, found by the match's own hash:
- * distinct words whose searches all start at one slot, so that each one
- * counted passes over all those before it, and words that keep apart.
+ * Words that crowd the tally's table under a seed the test chooses, found
+ * by the tally's own hash: distinct words whose chains all start at one
+ * slot, so that each one counted passes over all those before it, and
+ * words that keep apart. Under any other seed they are ordinary words.
  */
 
 #include <cstring>
@@ -16,21 +17,21 @@
 #include <tuple>
 #include <vector>
 
-/* The match's own, from the core. They are declared here alone, so that
- * tests that run the programs from outside need none of its names. */
-int tablebits(int n);
-int homeslot(const char *w, int bits);
+#include "tally.h"
 
-/* The slot where the search for w starts in a table of 2^bits slots; -1
- * for a word of one or two bytes, which is counted by its bytes. */
+/* The slot where the chain of w starts under seed s in a table of 2^bits
+ * slots; -1 for a word of one or two bytes, which is counted by its bytes. */
 inline int
-home(const std::string &w, int bits)
+home(const std::string &w, const seed &s, int bits)
 {
 	/* As in a pan: the word, its NUL, and bytes to read past them. */
-	char text[64] = {};
+	char text[96] = {};
 	if (w.size() + 24 > sizeof text)
 		throw std::length_error("a word too long to crowd with");
+	if (w.size() <= 2)
+		return -1;
 	std::memcpy(text, w.data(), w.size());
+	sethash(s);
 	return homeslot(text, bits);
 }
 
@@ -63,45 +64,34 @@ wordswhere(size_t len, size_t count, F keep, unsigned long i = 0)
 	return w;
 }
 
-/* count words of len letters whose searches all start at slot at of a
- * table of 2^bits slots: counted, they pass over count (count - 1) / 2
- * slots. The same call gives the same words. */
+/* count words of len letters whose chains all start at slot at of a table
+ * of 2^bits slots under seed s: counted, they pass over count (count - 1)
+ * / 2 words. The same call gives the same words. */
 inline std::vector<std::string>
-crowd(int bits, int at, size_t count, size_t len)
+crowd(const seed &s, int bits, int at, size_t count, size_t len)
 {
-	static std::map<std::tuple<int, int, size_t>, std::vector<std::string>>
+	static std::map<
+	    std::tuple<std::uint64_t, std::uint64_t, int, int, size_t>,
+	    std::vector<std::string>>
 	    found;
-	std::vector<std::string> &w = found[{bits, at, len}];
+	std::vector<std::string> &w = found[{s.a, s.b, bits, at, len}];
 	if (w.size() < count)
 		w = wordswhere(len, count, [&](const std::string &x) {
-			return home(x, bits) == at;
+			return home(x, s, bits) == at;
 		});
 	return {w.begin(), w.begin() + static_cast<long>(count)};
 }
 
-/* count words of len letters whose searches start at slots of their own,
- * none of them from lo to hi: counted, they pass over none. */
+/* count words of len letters whose chains start at slots of their own
+ * under seed s, none of them from lo to hi: counted, they pass over none. */
 inline std::vector<std::string>
-spread(int bits, size_t count, size_t len, int lo, int hi)
+spread(const seed &s, int bits, size_t count, size_t len, int lo, int hi)
 {
 	std::set<int> taken;
 	return wordswhere(len, count, [&](const std::string &w) {
-		int h = home(w, bits);
+		int h = home(w, s, bits);
 		return (h < lo || h > hi) && taken.insert(h).second;
 	});
-}
-
-/* Words to add to a pan of n words so that counting them all passes its
- * limit: so many on one slot that the count passes over more slots than
- * the pan then has words. */
-inline std::vector<std::string>
-overcrowd(size_t n, size_t len)
-{
-	size_t k = 2;
-	while (k * (k - 1) / 2 <= n + k)
-		k++;
-	int bits = tablebits(static_cast<int>(n + k));
-	return crowd(bits, (1 << bits) / 3, k, len);
 }
 
 #endif

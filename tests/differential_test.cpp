@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "crowd.h"
+#include "core.h"
 #include "frontends.h"
 #include "model.h"
 
 namespace
 {
+
+/* The seed that the crowded pairs crowd the tally's table under. */
+constexpr std::uint64_t crowda = 0x853c49e6748fea9bULL,
+                        crowdb = 0xda3e39cb94b95bdbULL;
 
 /*
  * Makes pairs of answer files, each pair from one draw of a seeded
@@ -103,9 +107,10 @@ class pairs
 			scramble(pick(2) ? t1 : t2, pick(140));
 			break;
 		case 13:
-			/* A correct pan whose words crowd the match's table,
-			 * so that the sort judges it, against itself or with
-			 * words changed, dropped or added. */
+			/* A correct pan whose words crowd the tally's table
+			 * under the crowding seed past its limit, so that
+			 * another seed is drawn, against itself or with words
+			 * changed, dropped or added. */
 			kind = "crowded";
 			plain = true;
 			g1 = bigpan(1400, 12);
@@ -117,10 +122,9 @@ class pairs
 				scramble(pick(2) ? t1 : t2, pick(20));
 			break;
 		case 14:
-			/* A correct pan crowded within the count's limit, and
-			 * an output with copies of the crowd's last word in
-			 * place of others: their searches pass over so many
-			 * slots that the tally gives way to the sort. */
+			/* A correct pan crowded within the limit, and an
+			 * output with copies of the crowd's deepest word in
+			 * place of others, which take the tally past it. */
 			kind = "crowdedcopies";
 			plain = true;
 			g1 = t1 = bigpan(1400, 12);
@@ -211,38 +215,46 @@ class pairs
 		return pick(2) ? 4 : 8;
 	}
 
-	/* Adds words that crowd the match's table: counting them passes
-	 * over more slots than the pan has words. */
+	/* Adds words on one slot under the crowding seed, so many that
+	 * counting them and taking them again passes over more than four
+	 * words a word of a tally of p against itself. */
 	void crowdin(model::words &p)
 	{
-		for (std::string &w : overcrowd(p.size(), crowdlen()))
+		size_t k = 2;
+		while (k * (k - 1) <= 8 * (p.size() + k))
+			k++;
+		int n = static_cast<int>(2 * (p.size() + k));
+		for (std::string &w :
+		     crowdunder(crowda, crowdb, n, k, crowdlen()))
 			p.push_back(w);
 	}
 
-	/* Adds to g as many words on one slot as its count allows, and puts
-	 * copies of the last of them in t for more words than t has slots
-	 * to spare for them. */
+	/* Adds to g as many words on one slot as the limit allows, and puts
+	 * copies of the first of them, which its chain holds last, in t in
+	 * place of others, each passing over the rest: enough to pass it. */
 	void copies(model::words &g, model::words &t)
 	{
 		size_t k = 2;
-		while ((k + 1) * k / 2 <= g.size() + k + 1)
+		while ((k + 1) * k <= 8 * (g.size() + k + 1))
 			k++;
-		int bits = tablebits(static_cast<int>(g.size() + k));
-		model::words c = crowd(bits, (1 << bits) / 3, k, crowdlen());
+		int n = static_cast<int>(2 * (g.size() + k));
+		model::words c = crowdunder(crowda, crowdb, n, k, crowdlen());
+		size_t before = g.size();
 		g.insert(g.end(), c.begin(), c.end());
 		t = g;
-		for (size_t i = 0, n = 2 * g.size() / (k - 1) + 1 + pick(3);
-		     i < n; i++)
-			t[pick(g.size() - k)] = c.back();
+		for (size_t i = 0, more = 8 * g.size() / (k - 1) + 1 + pick(3);
+		     i + k < more && i < before; i++)
+			t[i] = c.front();
 	}
 
-	/* Puts in p, in place of some of its words, words that crowd the
-	 * count of those too many. */
+	/* Puts in p, in place of some of its words, words on one slot that
+	 * its tally's chains must tell apart. */
 	void crowdextra(model::words &p)
 	{
 		size_t n = 6 + pick(10);
 		model::words c =
-		    crowd(tablebits(static_cast<int>(n)), 1, n, crowdlen());
+		    crowdunder(crowda, crowdb, static_cast<int>(2 * p.size()),
+		               n, crowdlen());
 		for (size_t i = 0; i < n; i++)
 			p[pick(p.size())] = c[i];
 	}
@@ -397,7 +409,11 @@ TEST_F(differentialtest, agreeswithmodelonseededpairs)
 	const std::uint64_t count = number("PANCHECK_PAIRS", 3000);
 	pairs gen(seed);
 	std::map<std::string, int> seen;
-	int failures = 0;
+	int failures = 0, redrawn = 0;
+	/* The core in this process under seeds of its own: the one the
+	 * crowded pairs crowd, and two others. */
+	const std::uint64_t seeds[][2] = {
+	    {crowda, crowdb}, {seed, ~seed}, {0x9e3779b97f4a7c15ULL, seed}};
 
 	for (std::uint64_t i = 0; i < count && failures < 5; i++) {
 		std::string kind;
@@ -414,6 +430,15 @@ TEST_F(differentialtest, agreeswithmodelonseededpairs)
 		}
 		SCOPED_TRACE("seed " + std::to_string(seed) + " pair " +
 		             std::to_string(i) + " (" + kind + ")");
+		for (const auto &s : seeds) {
+			judgedhere h = judgehere(dir / "correct.out",
+			                         dir / "test.out", s[0], s[1]);
+			EXPECT_EQ(h.line, want.line) << "under seed " << s[0];
+			EXPECT_EQ(h.jury,
+			          lines("", want.jury, want.explanation))
+			    << "under seed " << s[0];
+			redrawn += h.counts > 1;
+		}
 		expectall(dir / "correct.out", dir / "test.out", want.jury,
 		          want.explanation);
 		if (HasFailure())
@@ -422,6 +447,7 @@ TEST_F(differentialtest, agreeswithmodelonseededpairs)
 	/* A generator that stopped making some verdict would test less. */
 	if (count >= 1000) {
 		EXPECT_EQ(seen.size(), 5U) << "verdicts made: " << seen.size();
+		EXPECT_GT(redrawn, 10) << "crowded pairs that drew a seed";
 	}
 }
 

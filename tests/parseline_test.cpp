@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "compare.h"
 #include "model.h"
+#include "pan.h"
 #include "word8.h"
 
 namespace

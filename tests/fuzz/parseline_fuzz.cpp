@@ -4,21 +4,23 @@
  * for any file: the words are non-empty runs without whitespace or NUL,
  * inside the pan's text and in line order, no read takes more than linemax
  * characters, the first two reads give what the model gives (their words,
- * and whether each cut its line), each pan read comes out of the sort in
- * byte order, and the plain scan takes the words the wide one takes.
+ * and whether each cut its line), the tally of each pan read against none
+ * finds its distinct words, their counts and the least of them as a sort
+ * does, and the plain scan takes the words the wide one takes.
  */
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "compare.h"
 #include "model.h"
+#include "tally.h"
 #include "word8.h"
 
 namespace
@@ -57,14 +59,19 @@ checkedread(textfile &f, pan &s)
 		got.emplace_back(w, len);
 	}
 	check(taken <= linemax);
-	sortpan(s, n);
-	model::words bysort = got, sorted;
-	for (int i = 0; i < n; i++) {
-		check(i == 0 || mycmp(wordat(s, i - 1), wordat(s, i)) <= 0);
-		sorted.emplace_back(wordat(s, i));
-	}
-	std::sort(bysort.begin(), bysort.end());
-	check(sorted == bysort);
+	static pan none;
+	static tally d;
+	std::map<std::string, int> counted;
+	for (const std::string &w : got)
+		counted[w]++;
+	sethash({0x9e3779b97f4a7c15ULL, taken});
+	check(samepans(s, n, none, 0, d) == (n == 0));
+	check(d.missing.distinct == static_cast<int>(counted.size()));
+	check(d.extra.distinct == 0);
+	auto at = counted.begin();
+	for (int i = 0; i < d.missing.distinct && i < shownweights; i++, at++)
+		check(d.missing.w[i] == at->first &&
+		      d.missing.times[i] == at->second);
 	return got;
 }
 
