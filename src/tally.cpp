@@ -16,6 +16,7 @@
  * draws another seed and counts again: nothing else ever judges a pan.
  */
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <iterator>
 
@@ -89,7 +90,6 @@ splitmix(std::uint64_t x)
 
 constexpr std::uint64_t prime = (std::uint64_t{1} << 61) - 1;
 constexpr std::uint64_t seven = 0x00ffffffffffffffULL;
-constexpr std::uint64_t sevenmarks = 0x0080808080808080ULL;
 
 /*
  * A number below 2^61 + 2^34 that is v * base modulo the prime, for v
@@ -122,37 +122,31 @@ timesbase(std::uint64_t v, std::uint64_t base)
 #endif
 }
 
-/* Whether a word whose first eight bytes have the NUL marks z has a NUL
- * among its first seven, and so is one chunk: the lowest mark is exact. */
-static inline bool
-onechunk(std::uint64_t z)
-{
-	return (z & sevenmarks) != 0;
-}
-
-/* The key of word p, of seven bytes or more: its chunks, the last one's
+/* The key of word p, of eight bytes or more: its chunks, the last one's
  * bytes past the word zero, read from its length. */
 static std::uint64_t
 longkey(const hashkeys &k, const char *p)
 {
-	std::size_t len = 7 + std::strlen(p + 7), at = 7;
+	std::size_t len = 8 + std::strlen(p + 8);
 	std::uint64_t v = load8(p) & seven;
 
-	for (; at + 7 <= len; at += 7)
-		v = timesbase(v, k.base) + (load8(p + at) & seven);
-	if (at < len)
-		v = timesbase(v, k.base) +
-		    (load8(p + at) & ~(~std::uint64_t{0} << 8 * (len - at)));
+	for (std::size_t at = 7; at < len; at += 7) {
+		std::uint64_t mask =
+		    len - at >= 7 ? seven
+		                  : ~(~std::uint64_t{0} << 8 * (len - at));
+		v = timesbase(v, k.base) + (load8(p + at) & mask);
+	}
 	return (v | std::uint64_t{1} << 62) * k.mul;
 }
 
 /* The key of word p, of three bytes or more, whose first eight bytes, as
- * headof makes them, are h and whose NUL marks there are z. Two words of
- * one chunk have the same key only if they are one word. */
+ * headof makes them, are h and whose NUL marks there are z: a word of up
+ * to seven bytes has a NUL among them and is its own chunk, so two such
+ * words have the same key only if they are one. */
 static inline std::uint64_t
 keyof(const hashkeys &k, const char *p, std::uint64_t h, std::uint64_t z)
 {
-	return onechunk(z) ? h * k.mul : longkey(k, p);
+	return z != 0 ? h * k.mul : longkey(k, p);
 }
 
 /* The table's size for n words, as a power of two. */
@@ -244,7 +238,7 @@ addwords(const hashkeys &k, int shift, const pan &s, int n, int side,
 			std::uint16_t *head = &heads[key >> shift];
 			for (e = *head; e != 0; e = entries[e].next) {
 				if (entries[e].key == key &&
-				    (onechunk(z) || sameword(entries[e].w, p)))
+				    (z != 0 || sameword(entries[e].w, p)))
 					break;
 				steps++;
 			}
@@ -412,15 +406,17 @@ firstwrong(const tally &d)
  * same words as many times each, with what each lacks of the other in d.
  * The chains' expected length is at most one other word, for any words, so
  * passing over four a word, on average, has a chance of a quarter at most:
- * a count that does draws another seed from this one and counts again.
+ * a count that does draws another seed from this one and counts again. The
+ * eighth count, a chance of 4^-7, goes on however long its chains are, as a
+ * count with no limit would: no seed can keep a run from ending.
  */
 bool
 samepans(const pan &g, int ng, const pan &t, int nt, tally &d)
 {
-	const long limit = 4L * (ng + nt);
 	const int shift = 64 - tablebits(ng + nt);
 
 	for (d.counts = 1;; d.counts++) {
+		const long limit = d.counts < 8 ? 4L * (ng + nt) : LONG_MAX;
 		long steps = 0;
 		used = 1;
 		if (addwords(keys, shift, g, ng, correct, steps, limit) &&

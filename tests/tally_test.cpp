@@ -215,7 +215,9 @@ TEST(tally, longwordscomparedinfull)
 	for (size_t at = 0; at < g.size(); at += 3) {
 		words t = g;
 		t[at] = "abcdefgh" + std::to_string(at + g.size());
-		ASSERT_FALSE(tallyof(g, t).same) << at;
+		tallied got = tallyof(g, t);
+		ASSERT_FALSE(got.same) << at;
+		ASSERT_EQ(got.counts, 1) << at;
 	}
 }
 
@@ -237,7 +239,11 @@ TEST(tally, fullpans)
 			g.push_back({letter(), letter(), letter()});
 		words t = g;
 		std::shuffle(t.begin(), t.end(), r);
-		ASSERT_TRUE(tallyof(g, t).same) << ones;
+		tallied same = tallyof(g, t);
+		ASSERT_TRUE(same.same) << ones;
+		/* Under a seed of random bits, one count: the words spread
+		 * over the table. */
+		EXPECT_EQ(same.counts, 1) << ones;
 		for (size_t at = 0; at < t.size(); at += 997) {
 			words changed = t;
 			changed[at].back() = 'A';
@@ -343,13 +349,15 @@ TEST(tally, manywordsdifferinginanyorder)
 		for (const seed &s : seeds)
 			expecttally(g, t, s);
 	}
-	/* At the bound of the sample and past it, and words that the
-	 * sample's tenth least ties with. */
-	for (size_t n : {1023, 1024, 1025, 1100}) {
+	/* At the size a sample bounds and past it, under many seeds: the
+	 * sample's tenth least, and no word before it, bounds the ten. */
+	for (size_t n : {1024, 1025, 1100}) {
 		words g(all.begin(), all.begin() + static_cast<long>(n)), t;
 		std::sort(g.rbegin(), g.rend());
-		expecttally(g, t);
-		expecttally(t, g);
+		for (std::uint64_t a = 1; a <= 40; a++) {
+			expecttally(g, t, {a * 0x9e3779b97f4a7c15ULL, ~a});
+			expecttally(t, g, {a * 0x9e3779b97f4a7c15ULL, ~a});
+		}
 	}
 }
 
@@ -422,6 +430,8 @@ INSTANTIATE_TEST_SUITE_P(
     crowded, crowdtest,
     testing::Combine(testing::Values(crowdcase{"atlimit", 34, 17, 0, 1},
                                      crowdcase{"pastlimit", 33, 17, 0, 2},
+                                     crowdcase{"oddatlimit", 18, 10, 6, 1},
+                                     crowdcase{"onepastlimit", 19, 10, 7, 2},
                                      crowdcase{"copiesatlimit", 50, 17, 8, 1},
                                      crowdcase{"copiespastlimit", 50, 17, 9, 2},
                                      crowdcase{"farpast", 300, 200, 0, 2}),
