@@ -15,15 +15,14 @@
 #include <vector>
 
 #include "fixedhash.h"
-
-/* The crafted inputs are made against the fixed hash of 1.3.0, as anyone
- * could make them then; no one can make them against a seeded one. */
-using fixedhash::homeslot;
-using fixedhash::tablebits;
+#include "tally.h"
 
 namespace fs = std::filesystem;
 
 static std::mt19937 rng(20261222);
+
+/* The seed that pancheck_seeded is given with the pair made for it. */
+constexpr seed knownseed = {0x6a09e667f3bcc908ULL, 0xbb67ae8584caa73bULL};
 
 static std::string
 join(const std::vector<std::string> &w)
@@ -309,7 +308,8 @@ main(int argc, char *argv[])
 	put(dir / "differ.out", b + "\n" + b + "\n");
 
 	/*
-	 * Inputs made to cost the most: lines of 8,191 distinct three-byte
+	 * Inputs made against the fixed hash of 1.3.0, as anyone could make
+	 * them then, to cost it the most: lines of 8,191 distinct three-byte
 	 * words in falling order. A right answer whose lines end in words
 	 * that crowd the match's table, by its own hash, so that each line
 	 * is counted to the limit and then sorted; a wrong answer where
@@ -320,13 +320,13 @@ main(int argc, char *argv[])
 	 */
 	const std::vector<char> wide = alphabet(33, 223);
 	std::vector<std::string> three, crowd;
-	const int bits = tablebits(8191), slot = 1 << (bits - 1);
+	const int bits = fixedhash::tablebits(8191), slot = 1 << (bits - 1);
 	size_t at = 0;
 	for (char x : wide)
 		for (char y : wide)
 			for (char z : wide) {
 				char text[24] = {x, y, z};
-				if (homeslot(text, bits) == slot) {
+				if (fixedhash::homeslot(text, bits) == slot) {
 					if (crowd.size() < 129)
 						crowd.push_back(text);
 				} else if (at++ % 256 == 0) {
@@ -370,7 +370,7 @@ main(int argc, char *argv[])
 		auto home = [&](const std::string &w) {
 			char text[24] = {};
 			std::copy(w.begin(), w.end(), text);
-			return homeslot(text, bits);
+			return fixedhash::homeslot(text, bits);
 		};
 		for (const std::string &w : g) {
 			int k = home(w);
@@ -551,5 +551,28 @@ main(int argc, char *argv[])
 		crlf += join(digits(3276, 10)) + "\r\n";
 	put(dir / "crlf.ans", crlf);
 	put(dir / "crlf.out", crlf);
+
+	/* A right answer made against a seed known in advance, as if the
+	 * seed could be read: lines of 8,191 three-byte words, 256 of them
+	 * on one slot, as many as a count and a take of them pass over
+	 * within the limit, so that no other seed is drawn. */
+	sethash(knownseed);
+	const int ownbits = tablebits(2 * 8191), own = 1 << (ownbits - 1);
+	std::vector<std::string> known, rest;
+	for (char x : wide)
+		for (char y : wide)
+			for (char z : wide) {
+				char text[24] = {x, y, z};
+				if (homeslot(text, ownbits) == own) {
+					if (known.size() < 256)
+						known.push_back(text);
+				} else if (rest.size() < 8191 - 256 &&
+				           rng() % 512 == 0) {
+					rest.push_back(text);
+				}
+			}
+	known.insert(known.begin(), rest.begin(), rest.end());
+	put(dir / "knownseed.ans", join(known) + "\n" + join(known) + "\n");
+	put(dir / "knownseed.out", join(known) + "\n" + join(known) + "\n");
 	return 0;
 }

@@ -1,14 +1,20 @@
 #!/bin/bash
 # Measures each program's whole process against the process floor, a static
-# program that does nothing: instructions with callgrind (the same count on
-# every run of the same build), and wall time, peak memory and page faults
-# over many runs taken in turn. Run it through the build:
+# program that does nothing: instructions with callgrind, and wall time, peak
+# memory and page faults over many runs taken in turn. A run's instructions
+# depend on the seed it draws only where its words go to the table, so those
+# cases are counted over several runs, their spread shown and the largest
+# held to the target. Run it through the build:
 #   cmake --build build --target bench
+# PANCHECK_BENCH_ONLY=startup counts the start-up cases alone, in seconds
+# (cmake --build build --target bench-startup).
 set -euo pipefail
-floor=$1 bin=$2 gen=$3 measure=$4
+floor=$1 bin=$2 gen=$3 measure=$4 seeded=$5
 runs=${PANCHECK_BENCH_RUNS:-500}
 seed=${PANCHECK_BENCH_SEED:-$(date +%s)}
 shapes=${PANCHECK_BENCH_SHAPES:-40}
+spread=${PANCHECK_BENCH_SPREAD:-3}
+only=${PANCHECK_BENCH_ONLY:-}
 
 command -v valgrind >/dev/null || {
 	echo "bench: valgrind is needed (apt-get install valgrind)" >&2
@@ -35,6 +41,27 @@ bench kattis "at most 1.15x floor" 42 \
 	"$dir/example.out"
 bench cms "at most 1.15x floor" 0 \
 	"$bin/pancheck-cms $dir/none $dir/example.ans $dir/example.out"
+startup=(example testlib kattis cms)
+if [ "$only" = startup ]; then
+	for i in "${!names[@]}"; do
+		status=0
+		# shellcheck disable=SC2086
+		log=$(env -i valgrind --tool=callgrind \
+			--callgrind-out-file=/dev/null ${cmds[$i]} \
+			<"${ins[$i]}" 2>&1 >/dev/null) || status=$?
+		[ "$status" -eq "${statuses[$i]}" ] ||
+			{ echo "bench: ${names[$i]} exited $status" >&2; exit 1; }
+		n=$(sed -n 's/.*Collected : //p' <<<"$log")
+		[ "${names[$i]}" = floor ] && f=$n
+		echo "${names[$i]}: $n instructions" \
+			"$(awk -v a="$n" -v b="$f" 'BEGIN { printf "(%.3fx)", a / b }')"
+		[ "${names[$i]}" = floor ] ||
+			awk -v a="$n" -v b="$f" 'BEGIN { exit !(a <= 1.15 * b) }' ||
+			{ echo "${names[$i]}: over target"; exit 1; }
+	done
+	echo "all start-up targets met"
+	exit 0
+fi
 bench worst "at most 2,000,000" 0 "$pc $dir/worst.ans $dir/worst.out"
 bench digits "at most 2,500,000" 0 "$pc $dir/digits.ans $dir/digits.out"
 bench crlf "" 0 "$pc $dir/crlf.ans $dir/crlf.out"
@@ -57,6 +84,8 @@ crafted=(crowded crowdedkattis alldiffer alldifferkattis alldiffercms
 	throughfilledkattis chainkattis crowdeddiffer crowdeddifferkattis
 	crowdedletters otherletterskattis shortwordskattis shortrunskattis
 	longamongshortkattis longamongthreekattis longamongtwokattis)
+# Crafted for the fixed hash of 1.3.0, these now cost what any input of
+# their shape does; they stay as the cases that once cost the most.
 bench crowded "at most 5,000,000" 0 "$pc $dir/crowded.ans $dir/crowded.out"
 bench crowdedkattis "at most 5,000,000" 42 "$(kattis crowded)" \
 	"$dir/crowded.out"
@@ -96,6 +125,13 @@ bench longamongthreekattis "at most 5,000,000" 43 "$(kattis shortwords)" \
 	"$dir/longamongthree.out"
 bench longamongtwokattis "at most 5,000,000" 43 "$(kattis shortwords)" \
 	"$dir/longamongtwo.out"
+# A right answer crowding one slot under a seed known in advance, through
+# a build of the classic checker given that seed, and through pancheck,
+# which draws its own.
+bench knownseed "" 0 "$seeded 0x6a09e667f3bcc908 0xbb67ae8584caa73b \
+$dir/knownseed.ans $dir/knownseed.out"
+bench knownseedown "at most 3,000,000" 0 \
+	"$pc $dir/knownseed.ans $dir/knownseed.out"
 bench crs "at most 4 a byte" 0 "$pc $dir/empty.ans $dir/crs.out"
 bench crdense "at most 4 a byte" 1 "$pc $dir/empty.ans $dir/crdense.out"
 bench huge "same as head" 0 "$pc $dir/huge.ans $dir/huge.out"
@@ -105,19 +141,36 @@ bench explained "at most 2,500,000" 43 \
 	"$bin/pancheck-kattis $dir/none $dir/differ.ans $dir/feedback" \
 	"$dir/differ.out"
 
-# Instructions of one run, in an empty environment as a judge may give;
-# a run that ends otherwise than its case says stops the benchmark.
-declare -A instr
+# The cases whose words go to the table, where the seed a run draws
+# moves its instructions.
+seededcases=" ${crafted[*]} highbytes highbyteswrong highbytesexplained "
+seededcases+="knownseedown "
+
+# Instructions of one run, in an empty environment as a judge may give,
+# or of several for a seeded case: their median, and the largest as the
+# case's figure; a run that ends otherwise than its case says stops the
+# benchmark.
+declare -A instr spreadof
 for i in "${!names[@]}"; do
-	status=0
-	# shellcheck disable=SC2086
-	log=$(env -i valgrind --tool=callgrind --callgrind-out-file=/dev/null \
-		${cmds[$i]} <"${ins[$i]}" 2>&1 >/dev/null) || status=$?
-	if [ "$status" -ne "${statuses[$i]}" ]; then
-		echo "bench: ${names[$i]} exited $status, not ${statuses[$i]}" >&2
-		exit 1
-	fi
-	instr[${names[$i]}]=$(sed -n 's/.*Collected : //p' <<<"$log")
+	times=1
+	[[ $seededcases == *" ${names[$i]} "* ]] && times=$spread
+	counts=()
+	for ((r = 0; r < times; r++)); do
+		status=0
+		# shellcheck disable=SC2086
+		log=$(env -i valgrind --tool=callgrind \
+			--callgrind-out-file=/dev/null ${cmds[$i]} \
+			<"${ins[$i]}" 2>&1 >/dev/null) || status=$?
+		if [ "$status" -ne "${statuses[$i]}" ]; then
+			echo "bench: ${names[$i]} exited $status, not" \
+				"${statuses[$i]}" >&2
+			exit 1
+		fi
+		counts+=("$(sed -n 's/.*Collected : //p' <<<"$log")")
+	done
+	mapfile -t counts < <(printf '%s\n' "${counts[@]}" | sort -n)
+	instr[${names[$i]}]=${counts[-1]}
+	[ "$times" -gt 1 ] && spreadof[${names[$i]}]=" (${counts[0]}-${counts[-1]})"
 done
 
 # Random shapes from the seed: the slowest of them, with what they are.
@@ -153,13 +206,15 @@ echo "timing $runs rounds, each in an order shuffled from seed $seed" \
 mapfile -t timing < <("$measure" "$runs" "$seed" "${args[@]:0:${#args[@]}-1}")
 [ ${#timing[@]} -eq ${#names[@]} ] || { echo "bench: timing failed" >&2; exit 1; }
 
-echo "| case | instructions | target | wall us, median (p10-p90) | peak RSS KiB | page faults |"
+echo "| case | instructions (seeded: most, and the range of $spread runs) | target | wall us, median (p10-p90) | peak RSS KiB | page faults |"
 echo "|---|---:|---|---|---:|---:|"
+peak=0
 for i in "${!names[@]}"; do
 	read -r med p10 p90 rss faults <<<"${timing[$i]}"
-	printf '| %s | %s | %s | %s (%s-%s) | %s | %s |\n' "${names[$i]}" \
-		"${instr[${names[$i]}]}" "${targets[$i]}" "$med" "$p10" "$p90" \
-		"$rss" "$faults"
+	printf '| %s | %s%s | %s | %s (%s-%s) | %s | %s |\n' "${names[$i]}" \
+		"${instr[${names[$i]}]}" "${spreadof[${names[$i]}]:-}" \
+		"${targets[$i]}" "$med" "$p10" "$p90" "$rss" "$faults"
+	[ "$rss" -gt "$peak" ] && peak=$rss
 done
 
 echo
@@ -184,9 +239,19 @@ for c in "${shaped[@]}" onebyteoddwrong highbyteswrong highbytesexplained \
 	explained; do
 	atmost "$c" "${instr[$c]}" 2500000 instructions
 done
+# The programs that write only the verdict, and those that write the
+# jury's lines too.
+declare -A cmdof
+for i in "${!names[@]}"; do cmdof[${names[$i]}]=${cmds[$i]}; done
 for c in "${crafted[@]}"; do
-	atmost "$c" "${instr[$c]}" 5000000 instructions
+	case ${cmdof[$c]} in
+	*pancheck-kattis* | *pancheck-cms*) limit=5000000 ;;
+	*) limit=3000000 ;;
+	esac
+	atmost "$c" "${instr[$c]}" "$limit" instructions
 done
+atmost knownseedown "${instr[knownseedown]}" 3000000 instructions
+echo "knownseed: ${instr[knownseed]} instructions with the seed known"
 [ "$shapes" -gt 0 ] && atmost "random shapes" "$slowest" 2500000 \
 	"instructions, the slowest"
 [ "${instr[huge]}" -eq "${instr[head]}" ] || { echo "huge: differs from head"; fail=1; }
@@ -194,5 +259,6 @@ for i in "${!names[@]}"; do
 	[ "${names[$i]}" = huge ] && read -r _ _ _ rss _ <<<"${timing[$i]}"
 done
 atmost huge "$rss" 4096 "KiB at the peak"
+atmost "every case" "$peak" 1932 "KiB at the peak, the most of any case"
 [ $fail -eq 0 ] && echo "all targets met"
 exit $fail

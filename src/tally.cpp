@@ -123,18 +123,24 @@ timesbase(std::uint64_t v, std::uint64_t base)
 }
 
 /* The key of word p, of eight bytes or more: its chunks, the last one's
- * bytes past the word zero, read from its length. */
+ * bytes past the word zero. Its second chunk is read with the NULs after
+ * it marked, and ends a word of up to fourteen bytes; a longer one's
+ * length is taken first. */
 static std::uint64_t
 longkey(const hashkeys &k, const char *p)
 {
-	std::size_t len = 8 + std::strlen(p + 8);
-	std::uint64_t v = load8(p) & seven;
+	std::uint64_t x = load8(p + 7), z = nulmarks(x);
+	std::uint64_t v =
+	    timesbase(load8(p) & seven, k.base) + (x & (z - 1) & seven);
 
-	for (std::size_t at = 7; at < len; at += 7) {
-		std::uint64_t mask =
-		    len - at >= 7 ? seven
-		                  : ~(~std::uint64_t{0} << 8 * (len - at));
-		v = timesbase(v, k.base) + (load8(p + at) & mask);
+	if (z == 0) {
+		std::size_t len = 15 + std::strlen(p + 15), at = 14;
+		for (; at + 7 <= len; at += 7)
+			v = timesbase(v, k.base) + (load8(p + at) & seven);
+		if (at < len)
+			v = timesbase(v, k.base) +
+			    (load8(p + at) &
+			     ~(~std::uint64_t{0} << 8 * (len - at)));
 	}
 	return (v | std::uint64_t{1} << 62) * k.mul;
 }
