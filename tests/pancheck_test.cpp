@@ -243,6 +243,24 @@ TEST_F(checkertest, closedpipeisnotsuccess)
 	EXPECT_EQ(toclosedpipe(bin, {bin, a, b}, 1), 1);
 }
 
+/* Each run draws a seed of its own, which no earlier run foretells: ten
+ * runs, ten seeds, none of them zero. */
+TEST_F(checkertest, everyrundrawsitsownseed)
+{
+	if (!emulator.empty())
+		GTEST_SKIP() << "the seed is drawn on this host";
+	std::vector<std::string> seen;
+	for (int i = 0; i < 10; i++) {
+		result r = exec(SEEDSHOW_BIN, {});
+		ASSERT_EQ(r.status, 0);
+		ASSERT_EQ(r.out.size(), 34U) << r.out;
+		EXPECT_NE(r.out, "0000000000000000 0000000000000000\n");
+		seen.push_back(r.out);
+	}
+	std::sort(seen.begin(), seen.end());
+	EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
+}
+
 TEST_F(checkertest, samefileforbothisright)
 {
 	const std::string a = put("a", "3 1 2\n5\n");
