@@ -188,7 +188,7 @@ constexpr int bytewords = 256;
 
 /*
  * Counts n words of one byte each, one blank apart from s.text + at, for
- * pan side, by their bytes; the one-digit lines (worst) cost 29% more a
+ * pan side, by their bytes; the one-digit lines (worst) cost 91% more a
  * word at a time.
  */
 static void
@@ -314,7 +314,9 @@ drawbelow(std::uint64_t &x, int n)
  * every word would be one of the ten least so far. So the tenth least of
  * 256 entries drawn at random bounds them first; about 40 in 1,024 of the
  * others come before it, whatever the order, and those are gathered, and
- * cut to the ten least whenever they fill the batch.
+ * cut to the ten least whenever they fill the batch. Without the bound, two
+ * full lines of two-byte words in falling order (longamongtwokattis) cost
+ * 39% more.
  */
 static void
 keepleast(std::uint16_t *list, int n, surplus &s)
