@@ -267,17 +267,70 @@ screencases()
 	};
 }
 
-class screentest : public frontendtest,
+/*
+ * Runs the Kattis and CMS programs on the two files, each as the model
+ * says, and checks what every judge shows within its 2,000 bytes:
+ * judgemessage.txt, CMS's standard error, every byte counted, and CMS's
+ * admin text, its lines joined with spaces and every '%' doubled, as CMS
+ * makes it. Every pan that differs still has its line, each ending in a
+ * full stop, so that joined, each pan's part still shows where it ends.
+ * Returns the measure of the message as the fit counts it.
+ */
+class screenbase : public frontendtest
+{
+      protected:
+	size_t expectscreen(const std::string &correct,
+	                    const std::string &test);
+};
+
+size_t
+screenbase::expectscreen(const std::string &correct, const std::string &test)
+{
+	const model::verdict want = model::judge(slurp(correct), slurp(test));
+	const fs::path feedback = dir / "screen";
+	fs::remove_all(feedback);
+	fs::create_directory(feedback);
+	exec(kattisbin, {input, correct, feedback.string()}, test);
+	const std::string message = slurp(feedback / "judgemessage.txt");
+	EXPECT_EQ(message, lines("", want.jury, want.explanation));
+	EXPECT_LE(message.size(), 2000U);
+
+	std::string admin;
+	const std::string cms = exec(cmsbin, {input, correct, test}).err;
+	EXPECT_EQ(cms, lines("ADMIN_MESSAGE: ", want.jury, want.explanation));
+	EXPECT_LE(cms.size(), 2000U);
+	std::istringstream err(cms);
+	const std::string tag = "ADMIN_MESSAGE:";
+	size_t lines = 0, measure = want.jury.size() + 1;
+	for (std::string l; std::getline(err, l);) {
+		if (l.rfind(tag, 0) != 0)
+			continue;
+		measure +=
+		    l.size() + 1 +
+		    static_cast<size_t>(std::count(l.begin(), l.end(), '%'));
+		l = l.substr(l.find_first_not_of(' ', tag.size()));
+		EXPECT_EQ(l.back(), '.') << l;
+		admin += (admin.empty() ? "" : " ") + l;
+		lines++;
+	}
+	const auto percents =
+	    static_cast<size_t>(std::count(admin.begin(), admin.end(), '%'));
+	EXPECT_LE(admin.size() + percents, 2000U);
+	EXPECT_EQ(lines, want.explanation.size());
+	for (size_t i = 1; i < want.explanation.size(); i++) {
+		const std::string &next = want.explanation[i];
+		EXPECT_NE(admin.find(". " + next.substr(0, next.find(':') + 1)),
+		          std::string::npos)
+		    << next;
+	}
+	return measure;
+}
+
+class screentest : public screenbase,
                    public testing::WithParamInterface<screencase>
 {
 };
 
-/*
- * The whole message fits in the 2,000 bytes that DOMjudge shows, and so
- * does CMS's admin text, its lines joined with spaces as CMS joins them;
- * every pan that differs still has its line, each ending in a full stop,
- * so that joined, each pan's part still shows where it ends.
- */
 TEST_P(screentest, jurymessagefitsajudgesscreen)
 {
 	const screencase &c = GetParam();
@@ -287,35 +340,7 @@ TEST_P(screentest, jurymessagefitsajudgesscreen)
 	const std::string test = put("test.out", c.test);
 	const model::verdict want = model::judge(slurp(correct), slurp(test));
 	expectall(correct, test, want.jury, want.explanation);
-
-	const fs::path feedback = dir / "feedback";
-	fs::create_directory(feedback);
-	exec(kattisbin, {input, correct, feedback.string()}, test);
-	const std::string message = slurp(feedback / "judgemessage.txt");
-	EXPECT_LE(message.size(), 2000U);
-
-	std::string admin;
-	const std::string cms = exec(cmsbin, {input, correct, test}).err;
-	EXPECT_LE(cms.size(), 2000U);
-	std::istringstream err(cms);
-	const std::string tag = "ADMIN_MESSAGE:";
-	size_t lines = 0;
-	for (std::string l; std::getline(err, l);) {
-		if (l.rfind(tag, 0) != 0)
-			continue;
-		l = l.substr(l.find_first_not_of(' ', tag.size()));
-		EXPECT_EQ(l.back(), '.') << l;
-		admin += (admin.empty() ? "" : " ") + l;
-		lines++;
-	}
-	EXPECT_LE(admin.size(), 2000U);
-	EXPECT_EQ(lines, want.explanation.size());
-	for (size_t i = 1; i < want.explanation.size(); i++) {
-		const std::string &next = want.explanation[i];
-		EXPECT_NE(admin.find(". " + next.substr(0, next.find(':') + 1)),
-		          std::string::npos)
-		    << next;
-	}
+	expectscreen(correct, test);
 	for (const std::string &l : want.explanation)
 		if (l.rfind("pan ", 0) == 0 &&
 		    l.find("; ") != std::string::npos) {
@@ -327,6 +352,131 @@ INSTANTIATE_TEST_SUITE_P(jury, screentest, testing::ValuesIn(screencases()),
                          [](const testing::TestParamInfo<screencase> &i) {
 	                         return i.param.name;
                          });
+
+/* The measure of a message as the fit counts it: the verdict line as it
+ * is, and each jury line with CMS's lead and each '%' twice. */
+size_t
+measured(const model::verdict &v)
+{
+	size_t n = v.jury.size() + 1;
+	for (const std::string &l : v.explanation)
+		n += 15 + l.size() + 1 +
+		     static_cast<size_t>(std::count(l.begin(), l.end(), '%'));
+	return n;
+}
+
+/*
+ * Random wrong answers of random weights: high bytes, '%', backslashes and
+ * control bytes, of 1 to 5,000 bytes, up to 2,000 a pan, some output lines
+ * cut by a read: every judge's screen holds them, with both pans' lines and
+ * the note of a cut line in it.
+ */
+TEST_F(screenbase, jurymessagefitsonrandomwronganswers)
+{
+	if (!linuxjudges)
+		GTEST_SKIP() << "Kattis and CMS run on Linux only";
+	std::mt19937 r(20270102);
+	const std::string odd = "%\\\x01\x02\x1b\x7f\x80\xc3\xff%";
+	auto weight = [&] {
+		size_t len = r() % 4 == 0 ? 1 + r() % 5000 : 1 + r() % 12;
+		std::string w;
+		for (size_t k = 0; k < len; k++)
+			w += r() % 3 ? odd[r() % odd.size()]
+			             : static_cast<char>('a' + r() % 26);
+		return w;
+	};
+	auto line = [&](bool cut) {
+		std::string l;
+		for (size_t i = 0, n = 1 + r() % 2000; i < n; i++) {
+			std::string w = weight();
+			if (l.size() + w.size() + 1 > 32000)
+				break;
+			l += (l.empty() ? "" : " ") + w;
+		}
+		while (cut && l.size() <= 32766)
+			l += " " + weight();
+		return l + "\n";
+	};
+	for (int round = 0; round < 120; round++) {
+		bool cut = round % 5 == 0;
+		std::string correct =
+		    put("correct.out", line(false) + line(false));
+		std::string test = put("test.out", line(cut) + line(false));
+		model::verdict want = model::judge(slurp(correct), slurp(test));
+		ASSERT_EQ(want.status, 1) << round;
+		EXPECT_LE(measured(want), 2000U) << round;
+		expectscreen(correct, test);
+		if (cut) {
+			EXPECT_EQ(
+			    want.explanation.back().rfind("output line 1", 0),
+			    0U);
+		}
+		ASSERT_FALSE(HasFailure()) << round;
+	}
+}
+
+/*
+ * Messages that fill the screen to the byte, and one byte past: two lists
+ * of ten weights on pan 1, one of them counted twice, and a list on pan 2
+ * whose last weight is of any length up to 64 bytes; of letters, of '%',
+ * which counts twice, and with a count of two digits. At 2,000 the whole
+ * message is written; past it, the lists give way. A byte miscounted
+ * anywhere in the fit shows at one of the two.
+ */
+TEST_F(screenbase, jurymessagefillstothebyte)
+{
+	if (!linuxjudges)
+		GTEST_SKIP() << "Kattis and CMS run on Linux only";
+	for (const char *kind : {"letters", "percent", "twodigits"}) {
+		const char fill = kind[0] == 'p' ? '%' : 'q';
+		const int times = kind[0] == 't' ? 12 : 1;
+		auto files = [&](size_t k, size_t len, size_t last) {
+			std::string g1, t1, g2;
+			for (size_t i = 0; i < 10; i++) {
+				g1 += std::string(60,
+				                  static_cast<char>('a' + i)) +
+				      " ";
+				t1 += std::string(60,
+				                  static_cast<char>('A' + i)) +
+				      " ";
+			}
+			t1 += "A";
+			for (size_t i = 0; i < k; i++) {
+				std::string w(i + 1 < k ? len : last, fill);
+				w[0] = static_cast<char>('a' + i);
+				for (int n = 0; n < times; n++)
+					g2 += w + " ";
+			}
+			return std::pair{g1 + "\n" + g2 + "\n", t1 + "\n\n"};
+		};
+		bool found = false;
+		for (size_t k = 1; k <= 10 && !found; k++)
+			for (size_t len = 40; len <= 64 && !found; len++)
+				for (size_t last = 2; last < 64 && !found;
+				     last++) {
+					auto [g, t] = files(k, len, last);
+					auto [g2, t2] = files(k, len, last + 1);
+					model::verdict v = model::judge(g, t);
+					model::verdict past =
+					    model::judge(g2, t2);
+					if (measured(v) != 2000 ||
+					    v.explanation[1].find("more") !=
+					        std::string::npos)
+						continue;
+					found = true;
+					SCOPED_TRACE(kind);
+					EXPECT_EQ(
+					    expectscreen(put("correct.out", g),
+					                 put("test.out", t)),
+					    2000U);
+					/* Whole, it would be over. */
+					EXPECT_LE(measured(past), 2000U);
+					expectscreen(put("correct.out", g2),
+					             put("test.out", t2));
+				}
+		EXPECT_TRUE(found) << kind << ": no message of 2,000 bytes";
+	}
+}
 
 /* A wrong answer and what the jury alone is told of it. */
 struct whycase {

@@ -9,6 +9,7 @@
  */
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -214,27 +215,72 @@ lacking(const words &a, const words &b)
 	return items;
 }
 
+/* What a text counts for in the jury's message: CMS doubles each '%'. */
+inline size_t
+measure(const std::string &s)
+{
+	return s.size() +
+	       static_cast<size_t>(std::count(s.begin(), s.end(), '%'));
+}
+
+/* A list of weights after its label: whole if it fits in room, and else
+ * as many of its first ten as fit with the ending that follows them, each
+ * long one by its first and last 32 bytes, or 16, 8 or 4 where those would
+ * not fit. */
+inline std::string
+fitted(const std::vector<std::pair<std::string, int>> &items, size_t room,
+       bool whole = true)
+{
+	if (whole) {
+		std::string all = fitted(items, SIZE_MAX, false);
+		if (measure(all) <= room)
+			return all;
+	}
+	auto ending = [&](size_t shown) {
+		if (shown == items.size())
+			return std::string();
+		return (shown > 0 ? ", ... and " : "... and ") +
+		       std::to_string(items.size() - shown) + " more";
+	};
+	std::string s;
+	size_t i = 0;
+	for (; i < items.size() && i < 10; i++) {
+		const auto &[w, n] = items[i];
+		std::string item;
+		for (size_t k = 32; k >= 4; k /= 2) {
+			item = (i > 0 ? ", " : "") + shown(w, k) +
+			       (n > 1 ? " (x" + std::to_string(n) + ")" : "");
+			if (measure(s + item + ending(i + 1)) <= room)
+				break;
+			item.clear();
+		}
+		if (item.empty())
+			break;
+		s += item;
+	}
+	return s + ending(i);
+}
+
 /*
- * The jury's lines after a verdict line of verdictlen bytes: one for each
- * pan that differs, its counts and then what it misses and has too many
- * of, and one for a cut output line, each ending in a full stop. The
- * message, every line led by CMS's 15-byte lead, stays within 2,000
- * bytes: the counts and the note always, and each list of weights, in
- * turn, an even share of what room is left (the rest of a share goes on
- * to the next), showing as many of its first ten weights as fit, a long
- * one by its first and last 32 bytes, or 16, 8 or 4 where those would
- * not fit.
+ * The jury's lines after a verdict line: one for each pan that differs, its
+ * counts and then what it misses and has too many of, and one for a cut
+ * output line, each ending in a full stop. Each line counts for CMS's
+ * 15-byte lead, its text with each '%' twice, and its line end, and the
+ * message, the verdict line as it is, stays within 2,000: whole if it fits;
+ * else the counts and the note always, and each list at least its ending
+ * alone (or its whole, if less), the room left shared so that each list
+ * gets what its whole needs more, up to an even share of what is left; and
+ * then what the lists leave goes to those not shown whole, in order.
  */
 inline words
-explain(const answer &g, const answer &t, size_t verdictlen)
+explain(const answer &g, const answer &t, const std::string &verdict)
 {
-	struct list {
-		std::string label;
-		std::vector<std::pair<std::string, int>> items;
-	};
+	using items = std::vector<std::pair<std::string, int>>;
 	struct line {
 		std::string head;
-		std::vector<list> lists;
+		std::string label[2];
+		items list[2];
+		std::string shown[2];
 	};
 	std::vector<line> lines;
 	for (int p = 0; p < 2; p++) {
@@ -246,8 +292,9 @@ explain(const answer &g, const answer &t, size_t verdictlen)
 		lines.push_back({"pan " + std::to_string(p + 1) + ": " +
 		                     std::to_string(a.size()) + " expected, " +
 		                     std::to_string(b.size()) + " found",
-		                 {{"; missing: ", lacking(a, b)},
-		                  {"; extra: ", lacking(b, a)}}});
+		                 {"; missing: ", "; extra: "},
+		                 {lacking(a, b), lacking(b, a)},
+		                 {}});
 	}
 	const std::string longer =
 	    " is longer than one read (32,766 characters): ";
@@ -258,57 +305,83 @@ explain(const answer &g, const answer &t, size_t verdictlen)
 	else if (t.cut[1])
 		note = "output line 2" + longer + "its tail was not read.";
 
-	size_t used = verdictlen + 1, lists = 0;
-	for (const line &l : lines) {
-		used += 15 + l.head.size() + 2;
-		for (const list &q : l.lists) {
-			if (q.items.empty())
+	size_t fixed = verdict.size() + 1, whole = 0;
+	std::vector<size_t *> need, got;
+	std::vector<size_t> least, all, room;
+	std::vector<std::pair<line *, int>> at;
+	for (line &l : lines) {
+		fixed += 15 + measure(l.head + ".") + 1;
+		for (int k = 0; k < 2; k++) {
+			if (l.list[k].empty())
 				continue;
-			used += q.label.size() +
-			        (", ... and " + std::to_string(q.items.size()) +
-			         " more")
-			            .size();
-			lists++;
+			fixed += l.label[k].size();
+			size_t a = measure(fitted(l.list[k], SIZE_MAX));
+			size_t e = measure(fitted(l.list[k], 0));
+			all.push_back(a);
+			least.push_back(std::min(a, e));
+			at.emplace_back(&l, k);
+			whole += a;
 		}
 	}
 	if (!note.empty())
-		used += 15 + note.size() + 1;
-	size_t room = used < 2000 ? 2000 - used : 0;
+		fixed += 15 + note.size() + 1;
+	size_t n = all.size(), left = 0;
+	room.assign(n, 0);
+	if (fixed + whole <= 2000) {
+		room = all;
+	} else {
+		size_t sum = fixed;
+		for (size_t i = 0; i < n; i++)
+			sum += least[i];
+		left = sum < 2000 ? 2000 - sum : 0;
+		std::vector<bool> given(n);
+		size_t wanting = 0;
+		for (size_t i = 0; i < n; i++) {
+			room[i] = least[i];
+			given[i] = all[i] == least[i];
+			wanting += !given[i];
+		}
+		for (bool again = true; again && wanting > 0;) {
+			again = false;
+			size_t even = left / wanting;
+			for (size_t i = 0; i < n; i++)
+				if (!given[i] && all[i] - least[i] <= even) {
+					room[i] = all[i];
+					left -= all[i] - least[i];
+					given[i] = true;
+					wanting--;
+					again = true;
+				}
+		}
+		for (size_t i = 0; i < n && wanting > 0; i++)
+			if (!given[i]) {
+				size_t share = left / wanting--;
+				room[i] = least[i] + share;
+				left -= share;
+			}
+	}
+	size_t unused = 0;
+	std::vector<std::string> text(n);
+	for (size_t i = 0; i < n; i++) {
+		text[i] = fitted(at[i].first->list[at[i].second], room[i]);
+		unused += room[i] - measure(text[i]);
+	}
+	for (size_t i = 0; i < n && unused > 0; i++)
+		if (room[i] < all[i]) {
+			size_t had = measure(text[i]);
+			text[i] = fitted(at[i].first->list[at[i].second],
+			                 had + unused);
+			unused = had + unused - measure(text[i]);
+		}
+	for (size_t i = 0; i < n; i++)
+		at[i].first->shown[at[i].second] = text[i];
 
 	words out;
 	for (const line &l : lines) {
 		std::string s = l.head;
-		for (const list &q : l.lists) {
-			if (q.items.empty())
-				continue;
-			size_t share = room / lists--;
-			room -= share;
-			s += q.label;
-			size_t i = 0;
-			for (; i < q.items.size() && i < 10; i++) {
-				const auto &[w, n] = q.items[i];
-				auto item = [&, &w = w, &n = n](size_t k) {
-					return (i > 0 ? ", " : "") +
-					       shown(w, k) +
-					       (n > 1 ? " (x" +
-					                    std::to_string(n) +
-					                    ")"
-					              : "");
-				};
-				size_t k = 32;
-				while (item(k).size() > share && k > 4)
-					k /= 2;
-				if (item(k).size() > share)
-					break;
-				share -= item(k).size();
-				s += item(k);
-			}
-			if (i < q.items.size())
-				s += (i > 0 ? ", ... and " : "... and ") +
-				     std::to_string(q.items.size() - i) +
-				     " more";
-			room += share;
-		}
+		for (int k = 0; k < 2; k++)
+			if (!l.list[k].empty())
+				s += l.label[k] + l.shown[k];
 		out.push_back(s + ".");
 	}
 	if (!note.empty())
@@ -358,8 +431,7 @@ judge(const std::string &correct, const std::string &test)
 	const std::string ok = "<VERIFICATOR> CORECT!";
 	auto wrong = [&](const std::string &line, const std::string &sl) {
 		return verdict{line, 1, jury.empty() ? sl : jury,
-		               jury.empty() ? explain(g, t, sl.size())
-		                            : words{}};
+		               jury.empty() ? explain(g, t, sl) : words{}};
 	};
 
 	if (g1.size() != t1.size())
