@@ -265,8 +265,9 @@ addexplanation(outline &o, const judgement &j, const char *lead)
 			continue;
 		}
 		used += linelen(p + 1, ng[p], nt[p], *told[p]);
-		l[2 * p] = &told[p]->missing;
-		l[2 * p + 1] = &told[p]->extra;
+		const int first = 2 * p;
+		l[first] = &told[p]->missing;
+		l[first + 1] = &told[p]->extra;
 	}
 	if (note != nullptr)
 		used += leadbytes + std::strlen(note);
@@ -310,10 +311,9 @@ addexplanation(outline &o, const judgement &j, const char *lead)
 		add(o, " expected, ");
 		addnumber(o, nt[p]);
 		add(o, " found");
-		for (int k = 0; k < 2; k++)
-			if (l[2 * p + k]->distinct > 0)
-				addlist(o, labels[k], *l[2 * p + k],
-				        s[2 * p + k]);
+		for (int k = 0, i = 2 * p; k < 2; k++, i++)
+			if (l[i]->distinct > 0)
+				addlist(o, labels[k], *l[i], s[i]);
 		add(o, ".\n");
 	}
 	if (note != nullptr) {

@@ -23,8 +23,9 @@ systemseed()
 {
 	seed s = {0, 0};
 #if defined(__linux__)
-	const void *bytes =
-	    reinterpret_cast<const void *>(getauxval(AT_RANDOM));
+	/* The kernel hands the bytes' address as a number. */
+	const void *bytes = reinterpret_cast<const void *>( // NOLINT
+	    getauxval(AT_RANDOM));
 
 	if (bytes != nullptr)
 		std::memcpy(&s, bytes, sizeof s);

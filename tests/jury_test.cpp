@@ -391,11 +391,16 @@ TEST_F(screenbase, jurymessagefitsonrandomwronganswers)
 			std::string w = weight();
 			if (l.size() + w.size() + 1 > 32000)
 				break;
-			l += (l.empty() ? "" : " ") + w;
+			if (!l.empty())
+				l += ' ';
+			l += w;
 		}
-		while (cut && l.size() <= 32766)
-			l += " " + weight();
-		return l + "\n";
+		while (cut && l.size() <= 32766) {
+			l += ' ';
+			l += weight();
+		}
+		l += '\n';
+		return l;
 	};
 	for (int round = 0; round < 120; round++) {
 		bool cut = round % 5 == 0;
