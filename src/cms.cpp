@@ -47,7 +47,7 @@ main(int argc, char *argv[])
 		finish(cmsfault);
 	}
 	/* CMS shows the first line to the contestant, these to admins. */
-	addexplanation(cmsmsg, j, "ADMIN_MESSAGE: ");
+	addexplanation(cmsmsg, j, cmslead);
 	add(cmsscore, j.v == right ? "1.0\n" : "0.0\n");
 	written = emit(cmsscore, STDOUT_FILENO);
 	written = emit(cmsmsg, STDERR_FILENO) && written;

@@ -42,6 +42,9 @@ plainbyte(unsigned char c)
 	return c > 0x20 && c < 0x7f && c != '\\';
 }
 
+/* What CMS leads the jury's lines with. */
+inline constexpr char cmslead[] = "ADMIN_MESSAGE: ";
+
 void addsafe(outline &o, const char *s, std::size_t n);
 void addverdict(outline &o, const judgement &j, bool safe);
 void addexplanation(outline &o, const judgement &j, const char *lead);
