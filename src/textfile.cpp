@@ -35,7 +35,10 @@ textopen(textfile &f, int fd)
 	f.stopped = false;
 	f.lonecr = false;
 	f.crlast = false;
+	f.reads = 0;
 	f.lineends = 0;
+	f.endread = 0;
+	f.endtaken = 0;
 	f.endline = 0;
 	f.pos = 0;
 	f.len = 0;
@@ -95,7 +98,6 @@ fill(textfile &f)
 		return false;
 	if (f.stopped) {
 		f.ended = true;
-		f.endline = f.lineends + 1;
 		return false;
 	}
 	ssize_t n = readmore(f);
@@ -210,6 +212,7 @@ textline(textfile &f, char *line, int &len)
 
 	len = 0;
 	f.lonecr = false;
+	f.reads++;
 	while (!whole && len < linemax && (f.pos < f.len || fill(f))) {
 		const char *p = f.buf + f.pos;
 		auto n =
@@ -226,42 +229,43 @@ textline(textfile &f, char *line, int &len)
 		whole = nl != nullptr;
 	}
 	line[len] = '\0';
+	if (!whole && len < linemax && f.stopped && f.endread == 0) {
+		f.endread = f.reads;
+		f.endtaken = len;
+		f.endline = f.lineends + 1;
+	}
 	return !whole && len == linemax && moretext(f);
 }
 
 /*
- * The line on which a character of code 26 ended the text before a
- * weight, or none (0): a weight on its own line, or on the next if it
- * stood on line 1, as far as two reads would take. A NUL ends its line's
- * weights here as in a read.
+ * The line of a character of code 26 that ended the text before a weight,
+ * or none (0): a weight after it on the rest of its read or, from read 1,
+ * on read 2, as far as the two reads would have gone, counted as they
+ * count, carriage returns dropped, whatever stands between: blanks, NULs
+ * or more of code 26.
  */
 int
 cutoffline(textfile &f)
 {
-	bool nul = false;
-
-	if (f.endline == 0)
+	if (f.endread == 0)
 		return 0;
 	/* Past the character that ended the text. */
 	f.pos = f.len + 1;
 	f.len = f.got;
-	for (int line = f.endline, left = 2 * linemax; left > 0; left--) {
+	for (int read = f.endread, left = linemax - f.endtaken;;) {
 		if (f.pos == f.len && readmore(f) <= 0)
 			return 0;
 		char c = f.buf[f.pos++];
-		if (c == '\n') {
-			if (++line > 2)
-				return 0;
-			nul = false;
-		} else if (c == textend) {
-			return 0;
-		} else if (c == '\0') {
-			nul = true;
-		} else if (!nul && wordbyte(c)) {
+		if (c == '\r')
+			continue;
+		if (wordbyte(c) && c != textend)
 			return f.endline;
+		if (--left == 0 || c == '\n') {
+			if (++read > 2)
+				return 0;
+			left = linemax;
 		}
 	}
-	return 0;
 }
 
 void

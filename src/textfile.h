@@ -19,8 +19,11 @@ struct textfile {
 	bool lonecr;  /* the last line read had a carriage return in it that
 	                 stood before other text than a line feed */
 	bool crlast;  /* the bytes taken so far end in a carriage return */
+	int reads;    /* lines read so far */
 	int lineends; /* line feeds taken so far */
-	int endline;  /* the line a character of code 26 ended the text on */
+	int endread;  /* the read a character of code 26 ended, or none */
+	int endtaken; /* the characters it had taken */
+	int endline;  /* and the line the character stood on */
 	int pos;
 	int len; /* of the text in buf */
 	int got; /* of what the last read put in buf */

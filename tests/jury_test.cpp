@@ -94,13 +94,15 @@ shapecases()
 	    {"cut32766andcrlf", line(32766) + "\r\n4\r\n", long1},
 	    {"fits32766thencrsonly", "4\n" + line(32766) + "\r\r\r", right},
 	    {"fits32766thentextend", line(32766) + "\x1a" + "5 5\n", end1},
-	    {"fits32766thentextendblanks", line(32766) + "\x1a \t\n4\n", end1},
+	    /* Read 2 is then the rest of line 1, and ends before line 2. */
+	    {"fits32766thentextendblanks", line(32766) + "\x1a \t\n4\n", right},
 	    {"fits32766thentextendonly", line(32766) + "\x1a", right},
+	    /* Both reads end before the code 26. */
 	    {"fitssecond32766thentextend",
 	     "4\n" + line(32766) +
 	         "\x1a"
 	         "5\n",
-	     end2},
+	     right},
 	    {"cut20000words", line(40000) + "\n4\n", long1},
 	    {"bom", bom + "5 3\n4\n", hasbom},
 	    {"bomandcut", bom + line(40000) + "\n", hasbom},
@@ -132,7 +134,24 @@ shapecases()
 	     right},
 	    {"textendline1thenline3", "5\x1a\n\n9\n", right},
 	    {"textendthennulfirst", std::string("5\x1a\0 9\n4\n", 9), end1},
-	    {"textendthennulonly", std::string("5\x1a \0 9\n", 8), right},
+	    /* Whatever stands between: blanks, NULs, another code 26; as far
+	     * as the two reads go, counted as they count, carriage returns
+	     * dropped. */
+	    {"textendthennulonly", std::string("5\x1a \0 9\n", 8), end1},
+	    {"textendnulbefore", std::string("5 3\0\x1a" "1\n4 4\n", 11), end1},
+	    {"textendtwiceonline1", "5\x1a\x1a" "9\n4\n", end1},
+	    {"textendtwiceonline2", "5 3 1\n4\x1a\x1a" "4\n", end2},
+	    {"textendthencrs", "1\x1a" + std::string(65533, '\r') + "2", end1},
+	    {"textendthenblanksoutlastbothreads",
+	     "1\x1a" + std::string(40000, ' ') + "\n2\n", right},
+	    {"textendtrapbeyondoneread",
+	     "5\x1a" + std::string(40000, ' ') + "9\n", end1},
+	    {"textendweightatlastofread2",
+	     "1\x1a" + std::string(65530, ' ') + "2", end1},
+	    {"textendweightjustpastread2",
+	     "1\x1a" + std::string(65531, ' ') + "2", right},
+	    {"textendweightpastread1online2",
+	     "1\x1a" + std::string(32764, ' ') + "\n2", end1},
 	    /* A carriage return is dropped: what it stood between joins. */
 	    {"lonecr", "5 3 1\r4 4\r", cr1},
 	    {"crbeforeblank", "5 3\r 1\n4\n", cr1},

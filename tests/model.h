@@ -93,35 +93,36 @@ lonecrs(const std::string &file, bool cr[2])
 	}
 }
 
-/* The line, 1 or 2, of the code 26 that ends the text if a weight
- * follows it on that line or, from line 1, on line 2, within two reads'
- * length; 0 otherwise. */
+/*
+ * The line of the first code 26 if a weight follows it on the rest of its
+ * read or, from read 1, on read 2, the reads as they would have been
+ * without it, carriage returns dropped; 0 otherwise. Blanks, NULs and more
+ * code 26 hide no weight.
+ */
 inline int
 cutoff(const std::string &file)
 {
-	size_t at = file.find('\x1a');
+	std::string rest;
+	for (char c : file)
+		if (c != '\r')
+			rest += c;
+	size_t at = rest.find('\x1a');
 	if (at == std::string::npos)
 		return 0;
-	const int line =
-	    1 + static_cast<int>(std::count(
-	            file.begin(),
-	            file.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-	bool nul = false;
-	for (size_t i = at + 1, l = static_cast<size_t>(line);
-	     line <= 2 && i < file.size() && i <= at + 2 * 32766; i++) {
-		char c = file[i];
-		if (c == '\n') {
-			if (++l > 2)
-				return 0;
-			nul = false;
-		} else if (c == 26) {
-			return 0;
-		} else if (c == '\0') {
-			nul = true;
-		} else if (!nul && wordbyte(c)) {
-			return line;
-		}
+	rest.erase(at, 1);
+	size_t end[2], from = 0;
+	for (size_t &e : end) {
+		size_t nl = rest.find('\n', from);
+		e = std::min({nl == std::string::npos ? rest.size() : nl + 1,
+		              from + 32766, rest.size()});
+		from = e;
 	}
+	const bool reached = at < end[1];
+	for (size_t i = at; reached && i < end[1]; i++)
+		if (wordbyte(rest[i]) && rest[i] != 26)
+			return 1 + static_cast<int>(std::count(
+			               rest.begin(),
+			               rest.begin() + static_cast<long>(at), '\n'));
 	return 0;
 }
 
