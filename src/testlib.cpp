@@ -48,6 +48,19 @@ tlusage(const char *name)
 	finish(tlfail);
 }
 
+/* What testlib's own checkers print for --help, and their status. */
+[[noreturn]] static void
+tlhelp()
+{
+	add(tlout, "pancheck-testlib " PANCHECK_VERSION
+	           ", the two-pan balance checker for testlib's judges\n"
+	           "Program must be run with the following arguments:\n"
+	           "    <input-file> <output-file> <answer-file> "
+	           "[<report-file> [<-appes>]]\n");
+	emit(tlout, STDERR_FILENO);
+	finish(tlfail);
+}
+
 /* Whether argument a is the flag; most arguments are paths, which the
  * first byte tells. */
 static bool
@@ -112,6 +125,8 @@ main(int argc, char *argv[])
 	ignoresignals();
 	if (askedversion(argc, argv))
 		finish(showversion("pancheck-testlib") ? tlok : tlfail);
+	if (argc > 1 && std::strcmp(argv[1], "--help") == 0)
+		tlhelp();
 	for (int i = 1; i < argc; i++) {
 		bool testset = isflag(argv[i], "--testset");
 		if (testset || isflag(argv[i], "--group")) {

@@ -304,6 +304,26 @@ TEST_F(frontendtest, testlibresultfile)
 	                     (dir / "no" / "result.txt").string() + "\n");
 }
 
+/* As testlib's own checkers do, --help first prints what the checker
+ * takes, on standard error, and fails: with files after it too. */
+TEST_F(frontendtest, testlibhelpfails)
+{
+	const std::string a = put("a", "5 3 1\n4 4\n");
+	for (const std::vector<std::string> &args :
+	     {std::vector<std::string>{"--help"},
+	      std::vector<std::string>{"--help", a, a}}) {
+		result r = exec(testlibbin, args);
+		EXPECT_EQ(r.status, 3);
+		EXPECT_EQ(r.out, "");
+		EXPECT_EQ(r.err.rfind("pancheck-testlib " PANCHECK_VERSION, 0),
+		          0U)
+		    << r.err;
+		EXPECT_NE(
+		    r.err.find("<input-file> <output-file> <answer-file>"),
+		    std::string::npos);
+	}
+}
+
 TEST_F(frontendtest, testlibwrongcallsfail)
 {
 	const std::string a = put("a", "1\n2\n");
