@@ -411,19 +411,22 @@ TEST_F(frontendtest, kattisreadsoutputfromfileorpipe)
 	}
 }
 
+/* A right answer or a wrong one: the judge error says only why, and no
+ * wrong answer's message goes where a judge shows it. */
 TEST_F(frontendtest, kattisunwritablefeedbackisjudgeerror)
 {
-	const std::string a = put("a", "1\n2\n");
+	const std::string a = put("a", "1\n2\n"), b = put("b", "1 7\n2\n");
 	const std::string file = put("file", "");
 
 	for (const std::string &feedback :
-	     {(dir / "missing").string(), file, file + "/"}) {
-		result r = exec(kattisbin, {input, a, feedback}, a);
-		EXPECT_EQ(r.status, 1) << feedback;
-		EXPECT_EQ(r.err, "cannot write judgemessage.txt in " +
-		                     feedback + "\n");
-		EXPECT_EQ(r.out, "");
-	}
+	     {(dir / "missing").string(), file, file + "/"})
+		for (const std::string &output : {a, b}) {
+			result r = exec(kattisbin, {input, a, feedback}, output);
+			EXPECT_EQ(r.status, 1) << feedback;
+			EXPECT_EQ(r.err, "cannot write judgemessage.txt in " +
+			                     feedback + "\n");
+			EXPECT_EQ(r.out, "");
+		}
 }
 
 TEST_F(frontendtest, versionaloneprintsnameandversion)
