@@ -1,18 +1,13 @@
 /* SPDX-License-Identifier: MIT */
 /*
  * The jury's lines: after a wrong verdict, a line for each pan whose
- * weights differ, and one for an output line that a read cut.
- *
- * The message is at most jurybytes by every judge's count, the verdict line
- * already in it included: DOMjudge shows no more of judgemessage.txt, and
- * CMS writes each of these lines after its cmslead, then joins them into
- * one admin text with every '%' doubled. So each line is measured as CMS's
- * lead, its bytes with each '%' twice, and its line end: every judge then
- * shows the same lines whole. Every part is measured as it is written, in a
- * scratch line, so that no count can differ from the bytes. The counts and the
- * note of a cut always fit; the lists of weights share the room left, each
- * taking what it needs up to an even share of it, and what one leaves goes to
- * the others.
+ * weights differ, and one for an output line that a read cut. The message,
+ * the verdict line already in it included, is at most jurybytes by every
+ * judge's count (docs/judges.md says whose): each line is measured as CMS
+ * writes it, after its cmslead, with every '%' twice, as CMS doubles them.
+ * Every part is measured as it is written, in a scratch line, so no count
+ * can differ from the bytes. The counts and a cut's note always fit; the
+ * lists share the room left, each what it needs up to an even share of it.
  */
 #include <algorithm>
 #include <cstdint>
@@ -135,28 +130,25 @@ addlist(outline &o, const surplus &l, std::size_t room)
 static void
 share(const std::size_t need[lists], std::size_t room, std::size_t got[lists])
 {
-	bool given[lists];
 	int wanting = 0;
 
 	for (int i = 0; i < lists; i++) {
 		got[i] = 0;
-		given[i] = need[i] == 0;
-		wanting += !given[i];
+		wanting += need[i] > 0;
 	}
 	for (bool again = true; again && wanting > 0;) {
 		again = false;
 		std::size_t even = room / static_cast<std::size_t>(wanting);
 		for (int i = 0; i < lists; i++)
-			if (!given[i] && need[i] <= even) {
+			if (got[i] < need[i] && need[i] <= even) {
 				got[i] = need[i];
 				room -= need[i];
-				given[i] = true;
 				wanting--;
 				again = true;
 			}
 	}
 	for (int i = 0; i < lists && wanting > 0; i++)
-		if (!given[i]) {
+		if (got[i] < need[i]) {
 			got[i] = room / static_cast<std::size_t>(wanting--);
 			room -= got[i];
 		}

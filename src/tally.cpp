@@ -17,6 +17,7 @@
  */
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -49,18 +50,12 @@ static std::uint16_t direct[1 << 16];
 static std::uint16_t heads[1 << mostbits];
 
 /*
- * The hash is the textbook pair of universal families, with both keys
- * drawn from the seed. A word is cut into chunks of seven bytes, which
- * are read as the coefficients of a polynomial at the point base, modulo
- * the prime 2^61 - 1: two distinct words, each of at most L chunks, agree
- * there for at most L - 1 of the 2^32 points, since no chunk is as large as
- * the prime and a word's first chunk is never zero. A word of one chunk is
- * its own value, and a longer one's is put above 2^62, apart from those.
- * The value times an odd mul is the key, a one-to-one map, and its top bits
- * the slot (multiply-shift): two distinct values share a slot of 2^b for
- * at most two in 2^b of the multipliers. So two words share a slot,
- * whatever their bytes, with a chance of about 2^-b over the seed, and no
- * words can be chosen that crowd a chain without knowing it.
+ * The hash is the textbook pair of universal families, both keyed by the
+ * seed: a word's chunks of seven bytes read as a polynomial at the point
+ * base modulo the prime 2^61 - 1 (a word of up to seven bytes is its own
+ * value, a longer one's is put above 2^62), times an odd mul, the top bits
+ * the slot. Two distinct words share a slot of 2^b with a chance of about
+ * 2^-b over the seed, whatever their bytes: docs/design.md says why.
  */
 struct hashkeys {
 	std::uint64_t mul;  /* odd */
@@ -182,36 +177,22 @@ newentry(std::uint64_t key, const char *w, std::uint16_t next, bool chained)
 	return static_cast<std::uint16_t>(used++);
 }
 
-/* A pan of fewer words than this is counted a word at a time even if its
- * words are of one byte each: a count of the bytes reads all 256. */
-constexpr int bytewords = 256;
-
 /*
  * Counts n words of one byte each, one blank apart from s.text + at, for
- * pan side, by their bytes; the one-digit lines (worst) cost 91% more a
- * word at a time.
+ * pan side, by their byte alone; the one-digit lines (worst) cost 68% more
+ * read as any word.
  */
 static void
 addbytes(const pan &s, int at, int n, int side)
 {
-	static int count[256];
-	static std::uint16_t place[256];
 	const auto *text = reinterpret_cast<const unsigned char *>(s.text);
 
 	for (int i = at; i < at + 2 * n; i += 2) {
-		count[text[i]]++;
-		place[text[i]] = static_cast<std::uint16_t>(i);
-	}
-	for (int c = 0; c < 256; c++) {
-		if (count[c] == 0)
-			continue;
-		std::uint16_t e = direct[c];
+		std::uint16_t e = direct[text[i]];
 		if (e == 0)
-			e = direct[c] = newentry(static_cast<std::uint64_t>(c),
-			                         s.text + place[c], 0, false);
-		entries[e].n[side] =
-		    static_cast<std::uint16_t>(entries[e].n[side] + count[c]);
-		count[c] = 0;
+			e = direct[text[i]] =
+			    newentry(text[i], s.text + i, 0, false);
+		entries[e].n[side]++;
 	}
 }
 
@@ -226,7 +207,7 @@ addwords(const hashkeys &k, int shift, const pan &s, int n, int side,
 {
 	/* Places rise by two a word at least, so words that span no more
 	 * are each of one byte, as the last one is. */
-	if (n >= bytewords && s.word[n - 1] - s.word[0] == 2 * (n - 1) &&
+	if (n > 0 && s.word[n - 1] - s.word[0] == 2 * (n - 1) &&
 	    s.text[s.word[n - 1] + 1] == '\0') {
 		addbytes(s, s.word[0], n, side);
 		return true;
@@ -244,7 +225,8 @@ addwords(const hashkeys &k, int shift, const pan &s, int n, int side,
 			std::uint16_t *head = &heads[key >> shift];
 			for (e = *head; e != 0; e = entries[e].next) {
 				if (entries[e].key == key &&
-				    (z != 0 || sameword(entries[e].w, p)))
+				    (z != 0 ||
+				     std::strcmp(entries[e].w, p) == 0))
 					break;
 				steps++;
 			}
@@ -258,17 +240,16 @@ addwords(const hashkeys &k, int shift, const pan &s, int n, int side,
 	return true;
 }
 
-/* A word with its count, and its first eight bytes as keyat makes them. */
+/* An entry, and its word's first eight bytes as keyat makes them. */
 struct keyed {
 	std::uint64_t key;
-	const char *w;
-	int times;
+	int e;
 };
 
 /* The same as a function object, so that the library's loops take it in
  * line. */
 constexpr auto inorder = [](const keyed &a, const keyed &b) {
-	return keybefore(a.w, a.key, b.w, b.key);
+	return keybefore(entries[a.e].w, a.key, entries[b.e].w, b.key);
 };
 
 /* The entries whose counts differ: the correct pan's more, the output's
@@ -281,12 +262,9 @@ constexpr int sampled = 1024;
 static keyed batch[sampled];
 
 static inline keyed
-keyedat(int e, std::uint64_t key)
+keyedat(int e)
 {
-	const entry &x = entries[e];
-	int more = x.n[correct] - x.n[output];
-
-	return {key, x.w, more > 0 ? more : -more};
+	return {keyat(entries[e].w), e};
 }
 
 /* Cuts the n words of the batch down to the ten least, or fewer. */
@@ -297,15 +275,6 @@ cutleast(int n)
 		return n;
 	std::nth_element(batch, batch + shownweights - 1, batch + n, inorder);
 	return shownweights;
-}
-
-/* A number from the seed's stream, below n. */
-static int
-drawbelow(std::uint64_t &x, int n)
-{
-	x = splitmix(x);
-	return static_cast<int>((x >> 32) * static_cast<std::uint64_t>(n) >>
-	                        32);
 }
 
 /*
@@ -321,23 +290,26 @@ drawbelow(std::uint64_t &x, int n)
 static void
 keepleast(std::uint16_t *list, int n, surplus &s)
 {
-	keyed bound = {0, nullptr, 0};
+	keyed bound = {0, 0};
 	int kept = 0;
 
 	if (n > sampled) {
 		std::uint64_t x = drawn.a ^ drawn.b;
-		for (int j = 0; j < 256; j++)
-			std::swap(list[j], list[j + drawbelow(x, n - j)]);
-		for (int j = 0; j < 256; j++)
-			batch[j] = keyedat(list[j], keyat(entries[list[j]].w));
+		for (int j = 0; j < 256; j++) {
+			x = splitmix(x);
+			auto left = static_cast<std::uint64_t>(n - j);
+			std::swap(
+			    list[j],
+			    list[j + static_cast<int>((x >> 32) * left >> 32)]);
+			batch[j] = keyedat(list[j]);
+		}
 		bound = batch[cutleast(256) - 1];
 	}
 	for (int i = 0; i < n; i++) {
-		const char *w = entries[list[i]].w;
-		std::uint64_t key = keyat(w);
-		if (bound.w != nullptr && keybefore(bound.w, bound.key, w, key))
+		keyed k = keyedat(list[i]);
+		if (bound.e != 0 && inorder(bound, k))
 			continue;
-		batch[kept++] = keyedat(list[i], key);
+		batch[kept++] = k;
 		if (kept == sampled) {
 			kept = cutleast(kept);
 			bound = batch[shownweights - 1];
@@ -346,8 +318,9 @@ keepleast(std::uint16_t *list, int n, surplus &s)
 	kept = cutleast(kept);
 	std::sort(batch, batch + kept, inorder);
 	for (int i = 0; i < kept; i++) {
-		s.w[i] = batch[i].w;
-		s.times[i] = batch[i].times;
+		const entry &x = entries[batch[i].e];
+		s.w[i] = x.w;
+		s.times[i] = std::abs(x.n[correct] - x.n[output]);
 	}
 	s.distinct = n;
 }
@@ -398,12 +371,12 @@ firstwrong(const tally &d)
 	const char *next = nullptr;
 
 	if (lacking == nullptr ||
-	    (extra != nullptr && mycmp(extra, lacking) < 0))
+	    (extra != nullptr && std::strcmp(extra, lacking) < 0))
 		return extra;
 	for (int e = 1; e < used; e++) {
 		const char *w = entries[e].w;
-		if (entries[e].n[output] > 0 && mycmp(w, lacking) > 0 &&
-		    (next == nullptr || mycmp(w, next) < 0))
+		if (entries[e].n[output] > 0 && std::strcmp(w, lacking) > 0 &&
+		    (next == nullptr || std::strcmp(w, next) < 0))
 			next = w;
 	}
 	return next;

@@ -44,8 +44,7 @@ bool textline(textfile &f, char *line, int &len);
 int cutoffline(textfile &f);
 void textclose(textfile &f);
 
-/* The reads' helpers that the writes and the sort use too. */
+/* The reads' helper that the writes use too. */
 bool waitfor(int fd, bool output);
-void copybytes(void *to, const void *from, std::size_t n);
 
 #endif

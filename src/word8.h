@@ -26,14 +26,6 @@ constexpr std::uint64_t ones = 0x0101010101010101ULL;
 constexpr std::uint64_t high = 0x8080808080808080ULL;
 constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
 
-/* The high bit of each byte of v that is not zero; no sum carries out of
- * its byte. */
-inline std::uint64_t
-nonzero(std::uint64_t v)
-{
-	return (((v & low7) + low7) | v) & high;
-}
-
 /*
  * A mark, the high bit, on each NUL byte of v, the first byte lowest. The
  * lowest mark is exact; above it a byte may be marked falsely, but only
@@ -43,24 +35,6 @@ inline std::uint64_t
 nulmarks(std::uint64_t v)
 {
 	return (v - ones) & ~v & high;
-}
-
-/*
- * Byte order, as strcmp gives it. The first eight bytes are compared as
- * one number, which decides for most words; longer ones go on in strcmp.
- * A word is followed by more of its pan's text, so eight bytes can be read.
- */
-inline int
-mycmp(const char *a, const char *b)
-{
-	std::uint64_t x = load8(a), y = load8(b);
-	std::uint64_t stop = nonzero(x ^ y) | nulmarks(x);
-
-	if (stop == 0)
-		return std::strcmp(a + 8, b + 8);
-	int at = __builtin_ctzll(stop) / 8;
-	return static_cast<unsigned char>(a[at]) -
-	       static_cast<unsigned char>(b[at]);
 }
 
 /* The first eight bytes of a word from p, the first byte lowest, with the
@@ -89,25 +63,7 @@ keybefore(const char *a, std::uint64_t ka, const char *b, std::uint64_t kb)
 {
 	if (ka != kb)
 		return ka < kb;
-	return (ka & 0xff) != 0 && mycmp(a + 8, b + 8) < 0;
-}
-
-/* Whether two words are one: eight bytes at a time as one number, up to
- * the first NUL; strcmp goes on for long ones. */
-inline bool
-sameword(const char *a, const char *b)
-{
-	for (int i = 0; i < 16; i += 8) {
-		std::uint64_t x = load8(a + i), y = load8(b + i);
-		std::uint64_t nul = nulmarks(x);
-
-		/* The bits up to the first NUL's, or all of them. */
-		if (((x ^ y) & (nul ^ (nul - 1))) != 0)
-			return false;
-		if (nul != 0)
-			return true;
-	}
-	return std::strcmp(a + 16, b + 16) == 0;
+	return (ka & 0xff) != 0 && std::strcmp(a + 8, b + 8) < 0;
 }
 
 #endif

@@ -421,7 +421,8 @@ TEST_F(frontendtest, kattisunwritablefeedbackisjudgeerror)
 	for (const std::string &feedback :
 	     {(dir / "missing").string(), file, file + "/"})
 		for (const std::string &output : {a, b}) {
-			result r = exec(kattisbin, {input, a, feedback}, output);
+			result r =
+			    exec(kattisbin, {input, a, feedback}, output);
 			EXPECT_EQ(r.status, 1) << feedback;
 			EXPECT_EQ(r.err, "cannot write judgemessage.txt in " +
 			                     feedback + "\n");

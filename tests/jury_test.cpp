@@ -138,9 +138,19 @@ shapecases()
 	     * as the two reads go, counted as they count, carriage returns
 	     * dropped. */
 	    {"textendthennulonly", std::string("5\x1a \0 9\n", 8), end1},
-	    {"textendnulbefore", std::string("5 3\0\x1a" "1\n4 4\n", 11), end1},
-	    {"textendtwiceonline1", "5\x1a\x1a" "9\n4\n", end1},
-	    {"textendtwiceonline2", "5 3 1\n4\x1a\x1a" "4\n", end2},
+	    {"textendnulbefore",
+	     std::string("5 3\0\x1a"
+	                 "1\n4 4\n",
+	                 11),
+	     end1},
+	    {"textendtwiceonline1",
+	     "5\x1a\x1a"
+	     "9\n4\n",
+	     end1},
+	    {"textendtwiceonline2",
+	     "5 3 1\n4\x1a\x1a"
+	     "4\n",
+	     end2},
 	    {"textendthencrs", "1\x1a" + std::string(65533, '\r') + "2", end1},
 	    {"textendthenblanksoutlastbothreads",
 	     "1\x1a" + std::string(40000, ' ') + "\n2\n", right},

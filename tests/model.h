@@ -120,9 +120,10 @@ cutoff(const std::string &file)
 	const bool reached = at < end[1];
 	for (size_t i = at; reached && i < end[1]; i++)
 		if (wordbyte(rest[i]) && rest[i] != 26)
-			return 1 + static_cast<int>(std::count(
-			               rest.begin(),
-			               rest.begin() + static_cast<long>(at), '\n'));
+			return 1 +
+			       static_cast<int>(std::count(
+			           rest.begin(),
+			           rest.begin() + static_cast<long>(at), '\n'));
 	return 0;
 }
 

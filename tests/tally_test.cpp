@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 /*
  * Words of every byte value, alone, after another byte and before one,
- * and words of one byte each one blank apart, a pan of them from the
- * fewest that are counted by their bytes to a full line: each once.
+ * and pans of words of one byte each one blank apart, of sizes around 256
+ * and a full line: each once.
  */
 TEST(tally, everybytevalue)
 {
