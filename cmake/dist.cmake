@@ -105,3 +105,7 @@ install(PROGRAMS ${validator2023}/build
   DESTINATION ${share}/kattis-2023-07/output_validator)
 install(FILES ${validator2023}/pancheck-kattis.cpp
   DESTINATION ${share}/kattis-2023-07/output_validator)
+# The Windows programs, where a MinGW-w64 compiler made them.
+if(dist_windows)
+  install(PROGRAMS ${dist_windows} DESTINATION ${share}/windows)
+endif()

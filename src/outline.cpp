@@ -116,8 +116,7 @@ showversion(const char *name)
 /*
  * Ends the run with status. Every byte has left through write, so exit's
  * flush of streams and its handlers would find nothing to do: that path is
- * 385 instructions, a sixth of what a run of the example adds to the
- * process floor.
+ * a sixth of what a run of the example adds to the process floor.
  */
 void
 finish(int status)

@@ -38,7 +38,7 @@ int scanline16(pan &s, int len);
 
 /* Takes the words of the first len bytes of s.text, as wide a step at a
  * time as the machine has: eight bytes a step, the long equal words
- * (longequal) cost 83% more than sixteen. */
+ * (longequal) cost almost twice as much as sixteen. */
 inline int
 scanline(pan &s, int len)
 {

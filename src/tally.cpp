@@ -179,8 +179,8 @@ newentry(std::uint64_t key, const char *w, std::uint16_t next, bool chained)
 
 /*
  * Counts n words of one byte each, one blank apart from s.text + at, for
- * pan side, by their byte alone; the one-digit lines (worst) cost 68% more
- * read as any word.
+ * pan side, by their byte alone: read as any word, the one-digit lines
+ * (worst) cost two thirds more.
  */
 static void
 addbytes(const pan &s, int at, int n, int side)
@@ -285,7 +285,7 @@ cutleast(int n)
  * others come before it, whatever the order, and those are gathered, and
  * cut to the ten least whenever they fill the batch. Without the bound, two
  * full lines of two-byte words in falling order (longamongtwokattis) cost
- * 39% more.
+ * more than a third more.
  */
 static void
 keepleast(std::uint16_t *list, int n, surplus &s)

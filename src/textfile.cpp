@@ -140,7 +140,7 @@ skipcr(const char *p, const char *end)
 
 /* Copies n bytes. A long copy is done sixteen bytes a step, where the
  * library would take a string instruction, which steps a byte at a time:
- * with memcpy, a read of long words (longequal) costs 16% more. */
+ * with memcpy, a read of long words (longequal) costs a sixth more. */
 static void
 copybytes(void *to, const void *from, std::size_t n)
 {

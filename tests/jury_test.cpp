@@ -1,4 +1,6 @@
 /* SPDX-License-Identifier: MIT */
+#include <algorithm>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -201,6 +203,51 @@ INSTANTIATE_TEST_SUITE_P(jury, shapetest, testing::ValuesIn(shapecases()),
                          [](const testing::TestParamInfo<shapecase> &i) {
 	                         return i.param.name;
                          });
+
+/*
+ * The check docs/judges.md gives organisers, pasted as it stands, over the
+ * shipped examples and one answer of each refused shape: it names each
+ * refused file and its fault, and nothing else.
+ */
+TEST_F(frontendtest, organiserscheckofanswersnamesthefaults)
+{
+	if (!linuxjudges)
+		GTEST_SKIP() << "the check runs in a POSIX shell";
+	const std::string doc =
+	    slurp(fs::path(PANCHECK_SOURCE) / "docs/judges.md");
+	const size_t at = doc.find("### Checking a package's answers");
+	ASSERT_NE(at, std::string::npos);
+	const size_t from = doc.find("```sh\n", at) + 6;
+	const std::string loop = doc.substr(from, doc.find("```", from) - from);
+
+	fs::create_directories(dir / "build");
+	fs::create_symlink(testlibbin, dir / "build/pancheck-testlib");
+	fs::create_directories(dir / "examples");
+	for (const char *f : {"correct.out", "test.out", "wrong.out"})
+		fs::copy_file(fs::path(PANCHECK_SOURCE) / "examples" / f,
+		              dir / "examples" / f);
+	std::string want;
+	for (const shapecase &c : shapecases()) {
+		if (c.message == right)
+			continue;
+		std::string name = "examples/" + c.name + ".out";
+		std::ofstream(dir / name, std::ios::binary) << c.correct;
+		want += name + ": FAIL " + c.message + "\n";
+	}
+	std::ofstream(dir / "check.sh")
+	    << "cd " << dir.string() << " && " << loop;
+	result r = exec("/bin/sh", {(dir / "check.sh").string()});
+	EXPECT_EQ(r.status, 0);
+	std::vector<std::string> got, expected;
+	std::istringstream g(r.out), w(want);
+	for (std::string l; std::getline(g, l);)
+		got.push_back(l);
+	for (std::string l; std::getline(w, l);)
+		expected.push_back(l);
+	std::sort(got.begin(), got.end());
+	std::sort(expected.begin(), expected.end());
+	EXPECT_EQ(got, expected);
+}
 
 TEST_F(frontendtest, juryfaultcomesbeforetheoutput)
 {
