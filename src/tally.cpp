@@ -10,16 +10,16 @@
  * in order: the lists keep their least words by a bounded selection.
  *
  * What a caller may rely on: the pans are only read; the tables are empty
- * again whenever samepans returns; and the counts, so the verdict and every
- * list, are the same whatever the seed, which decides only where an entry
- * is found and so what a count costs. A count whose chains turn out long
+ * again whenever samepans returns, and its entries stay until the next, for
+ * firstwrong; and the counts, so the verdict and every list, are the same
+ * whatever the seed, which decides only where an entry is found and so what
+ * a count costs. A count whose chains turn out long
  * draws another seed and counts again: nothing else ever judges a pan.
  */
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 #include "tally.h"
 #include "word8.h"
