@@ -76,6 +76,9 @@ firstdiffering(words g, words t)
 	return "";
 }
 
+/* A seed of random bits, under which ordinary words spread. */
+constexpr seed randomseed = {0xd1b54a32d192ed03ULL, 0x8cb92ba72f3d8dd7ULL};
+
 /* What the tally makes of two pans under seed s. */
 struct tallied {
 	bool same;
@@ -86,8 +89,7 @@ struct tallied {
 };
 
 inline tallied
-tallyof(const words &g, const words &t,
-        const seed &s = {0xd1b54a32d192ed03ULL, 0x8cb92ba72f3d8dd7ULL})
+tallyof(const words &g, const words &t, const seed &s = randomseed)
 {
 	auto gp = std::make_unique<pan>(), tp = std::make_unique<pan>();
 	auto d = std::make_unique<tally>();
@@ -103,8 +105,7 @@ tallyof(const words &g, const words &t,
 
 /* The same, with what each must be, as sorting finds it. */
 inline void
-expecttally(const words &g, const words &t,
-            const seed &s = {0xd1b54a32d192ed03ULL, 0x8cb92ba72f3d8dd7ULL})
+expecttally(const words &g, const words &t, const seed &s = randomseed)
 {
 	tallied got = tallyof(g, t, s);
 	listed lacks = more(g, t), adds = more(t, g);
